@@ -1,0 +1,66 @@
+// The one interface between the platform layer (our Win32 and Direct3D 8
+// stand-ins) and whatever shows the pictures and supplies the keys. Each
+// executable links exactly one backend (platform/sdl or platform/headless),
+// which defines platform::GetBackend(); the system's code never sees it.
+#pragma once
+
+#include <d3d8.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One finished frame, in the back buffer's own pixel format.
+struct FrameImage {
+    const void* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;  // bytes from one row to the next
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual const char* Name() const = 0;
+
+    // The primary screen's size in pixels; false when there is no screen.
+    virtual bool ScreenSize(int* width, int* height) = 0;
+
+    // The display modes of the default adapter, in enumeration order.
+    virtual std::vector<D3DDISPLAYMODE> DisplayModes() = 0;
+
+    // Mirrors of the Win32 window's life, for a backend that shows it.
+    virtual void WindowCreated(HWND window, const char* caption, int width, int height) {
+        (void)window, (void)caption, (void)width, (void)height;
+    }
+    virtual void WindowShown(HWND window) { (void)window; }
+    virtual void WindowDestroyed(HWND window) { (void)window; }
+
+    // Called by CreateDevice: prepares presenting width × height frames for
+    // the device window. False, with the reason, when that cannot be done
+    // (no display, for instance), so that device creation fails there and
+    // never later.
+    virtual bool OpenPresentation(HWND window, int width, int height, std::string* why) = 0;
+    virtual void ClosePresentation() = 0;
+
+    // Shows one finished frame; paces to the presentation interval where the
+    // backend has a display.
+    virtual void Present(const FrameImage& frame) = 0;
+
+    // Turns pending input into window messages (through PostInputMessage).
+    // Called by PeekMessageA when the thread's queue holds nothing.
+    virtual void PumpEvents() = 0;
+};
+
+// Defined by the linked backend.
+Backend& GetBackend();
+
+// The common sizes in X8R8G8B8 and R5G6B5 at 60 Hz: what a backend offers
+// when it presents any size scaled.
+std::vector<D3DDISPLAYMODE> StandardDisplayModes();
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/headless/headless.h"
+
+#include <cstring>
+
+namespace platform::headless {
+namespace {
+
+int BytesPerPixel(D3DFORMAT format) {
+    switch (format) {
+        case D3DFMT_R8G8B8: return 3;
+        case D3DFMT_R5G6B5:
+        case D3DFMT_X1R5G5B5:
+        case D3DFMT_A1R5G5B5:
+        case D3DFMT_X4R4G4B4:
+        case D3DFMT_A4R4G4B4: return 2;
+        default: return 4;
+    }
+}
+
+class HeadlessBackend final : public Backend {
+public:
+    const char* Name() const override { return "headless"; }
+
+    bool ScreenSize(int* width, int* height) override {
+        *width = settings.hasScreen ? settings.screenWidth : 0;
+        *height = settings.hasScreen ? settings.screenHeight : 0;
+        return settings.hasScreen;
+    }
+
+    std::vector<D3DDISPLAYMODE> DisplayModes() override { return settings.modes; }
+
+    bool OpenPresentation(HWND, int, int, std::string* why) override {
+        if (settings.hasScreen) return true;
+        if (why != nullptr) *why = "the headless backend was set up without a screen";
+        return false;
+    }
+    void ClosePresentation() override {}
+
+    void Present(const FrameImage& frame) override {
+        ++framesPresented;
+        const int rowBytes = frame.width * BytesPerPixel(frame.format);
+        lastPixels.resize(static_cast<size_t>(rowBytes) * frame.height);
+        const auto* source = static_cast<const unsigned char*>(frame.pixels);
+        for (int y = 0; y < frame.height; ++y)
+            std::memcpy(&lastPixels[static_cast<size_t>(y) * rowBytes],
+                        source + static_cast<ptrdiff_t>(y) * frame.pitch, rowBytes);
+        lastFrame = frame;
+        lastFrame.pixels = lastPixels.data();
+        lastFrame.pitch = rowBytes;
+        if (presentHook) presentHook(lastFrame);
+    }
+
+    void PumpEvents() override {
+        if (idleHook) idleHook(framesPresented);
+    }
+
+    Settings settings;
+    std::function<void(const FrameImage&)> presentHook;
+    std::function<void(unsigned)> idleHook;
+    unsigned framesPresented = 0;
+    std::vector<unsigned char> lastPixels;
+    FrameImage lastFrame;
+};
+
+HeadlessBackend& Instance() {
+    static HeadlessBackend backend;
+    return backend;
+}
+
+}  // namespace
+
+void Configure(const Settings& settings) { Instance().settings = settings; }
+
+void Reset() {
+    HeadlessBackend& backend = Instance();
+    backend.settings = Settings();
+    backend.presentHook = nullptr;
+    backend.idleHook = nullptr;
+    backend.framesPresented = 0;
+    backend.lastPixels.clear();
+    backend.lastFrame = FrameImage();
+}
+
+const Settings& CurrentSettings() { return Instance().settings; }
+void SetPresentHook(std::function<void(const FrameImage&)> hook) { Instance().presentHook = std::move(hook); }
+void SetIdleHook(std::function<void(unsigned)> hook) { Instance().idleHook = std::move(hook); }
+unsigned FramesPresented() { return Instance().framesPresented; }
+const std::vector<unsigned char>& LastFramePixels() { return Instance().lastPixels; }
+FrameImage LastFrame() { return Instance().lastFrame; }
+
+}  // namespace platform::headless
+
+namespace platform {
+Backend& GetBackend() { return headless::Instance(); }
+}  // namespace platform

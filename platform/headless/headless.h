@@ -1,0 +1,34 @@
+// The headless backend: no window, no pacing. Tests and the replay tool
+// configure it here and watch what the program presents.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/backend/backend.h"
+
+namespace platform::headless {
+
+struct Settings {
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    bool hasScreen = true;          // false: no display, presentation cannot open
+    std::vector<D3DDISPLAYMODE> modes = StandardDisplayModes();
+};
+
+void Configure(const Settings& settings);
+void Reset();  // default settings, no hooks, no frames seen
+const Settings& CurrentSettings();
+
+// Called with every presented frame, after it has been counted.
+void SetPresentHook(std::function<void(const FrameImage&)> hook);
+// Called whenever the program's message queue runs empty, with the number of
+// frames presented so far; a key script posts its messages from here.
+void SetIdleHook(std::function<void(unsigned framesPresented)> hook);
+
+unsigned FramesPresented();
+// A copy of the last presented frame's pixels (pitch = width × bytes per pixel).
+const std::vector<unsigned char>& LastFramePixels();
+FrameImage LastFrame();
+
+}  // namespace platform::headless

@@ -1,0 +1,117 @@
+// Recording test doubles of the Direct3D 8 interfaces: every call is written
+// to a shared log as text ("SetRenderState(22,3)"), and results that the
+// system tests can be set to fail.
+#pragma once
+
+#include <d3d8.h>
+
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct CallLog {
+    std::vector<std::string> calls;
+    void Add(std::string call) { calls.push_back(std::move(call)); }
+    // The calls whose text starts with prefix, in order.
+    std::vector<std::string> Matching(const std::string& prefix) const;
+};
+
+// Shared reference counting: the object records its final release and is
+// never deleted by Release, so a test can inspect it afterwards.
+template <typename Interface>
+class Recorded : public Interface {
+public:
+    Recorded(CallLog* log, std::string name) : log(log), name(std::move(name)) {}
+    virtual ~Recorded() = default;
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override {
+        log->Add(name + "::Release");
+        if (references == 0) {
+            overReleased = true;
+            return 0;
+        }
+        return --references;
+    }
+    CallLog* log;
+    std::string name;
+    ULONG references = 1;
+    bool overReleased = false;
+};
+
+class RecordingVertexBuffer final : public Recorded<IDirect3DVertexBuffer8> {
+public:
+    RecordingVertexBuffer(CallLog* log, UINT length) : Recorded(log, "VertexBuffer"), data(length) {}
+    HRESULT GetDevice(IDirect3DDevice8**) override { return D3DERR_INVALIDCALL; }
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+    HRESULT Lock(UINT offset, UINT size, BYTE** out, DWORD flags) override;
+    HRESULT Unlock() override;
+    HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
+    std::vector<BYTE> data;
+    HRESULT lockResult = D3D_OK;
+};
+
+class RecordingTexture final : public Recorded<IDirect3DTexture8> {
+public:
+    explicit RecordingTexture(CallLog* log, std::string name = "Texture") : Recorded(log, std::move(name)) {}
+    HRESULT GetDevice(IDirect3DDevice8**) override { return D3DERR_INVALIDCALL; }
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
+    DWORD GetLevelCount() override { return 1; }
+    HRESULT GetLevelDesc(UINT, D3DSURFACE_DESC*) override { return D3DERR_INVALIDCALL; }
+    HRESULT LockRect(UINT, D3DLOCKED_RECT*, const RECT*, DWORD) override { return D3DERR_INVALIDCALL; }
+    HRESULT UnlockRect(UINT) override { return D3DERR_INVALIDCALL; }
+};
+
+class RecordingDevice final : public Recorded<IDirect3DDevice8> {
+public:
+    explicit RecordingDevice(CallLog* log) : Recorded(log, "Device") {}
+    ~RecordingDevice() override;
+    HRESULT GetDirect3D(IDirect3D8**) override { return D3DERR_INVALIDCALL; }
+    HRESULT CreateTexture(UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DTexture8**) override;
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer8** buffer) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z,
+                  DWORD stencil) override;
+    HRESULT Present(const RECT*, const RECT*, HWND, const RGNDATA*) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE, D3DMATRIX*) override { return D3DERR_INVALIDCALL; }
+    HRESULT SetViewport(const D3DVIEWPORT8*) override;
+    HRESULT GetViewport(D3DVIEWPORT8*) override { return D3DERR_INVALIDCALL; }
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE, DWORD*) override { return D3DERR_INVALIDCALL; }
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
+    HRESULT GetTexture(DWORD, IDirect3DBaseTexture8**) override { return D3DERR_INVALIDCALL; }
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
+    HRESULT GetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE, DWORD*) override {
+        return D3DERR_INVALIDCALL;
+    }
+    HRESULT SetVertexShader(DWORD handle) override;
+    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) override;
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count) override;
+
+    HRESULT createVertexBufferResult = D3D_OK;
+    HRESULT presentResult = D3D_OK;
+    std::vector<RecordingVertexBuffer*> buffers;  // owned
+    std::vector<D3DMATRIX> transforms;            // every matrix passed to SetTransform
+};
+
+class RecordingDirect3D final : public Recorded<IDirect3D8> {
+public:
+    explicit RecordingDirect3D(CallLog* log) : Recorded(log, "Direct3D") {}
+    UINT GetAdapterCount() override { return 1; }
+    UINT GetAdapterModeCount(UINT) override { return 0; }
+    HRESULT EnumAdapterModes(UINT, UINT, D3DDISPLAYMODE*) override { return D3DERR_INVALIDCALL; }
+    HRESULT GetAdapterDisplayMode(UINT, D3DDISPLAYMODE*) override { return D3DERR_INVALIDCALL; }
+    HRESULT CheckDeviceFormat(UINT, D3DDEVTYPE, D3DFORMAT, DWORD, D3DRESOURCETYPE, D3DFORMAT) override {
+        return D3DERR_NOTAVAILABLE;
+    }
+    HRESULT CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS*,
+                         IDirect3DDevice8**) override {
+        return D3DERR_NOTAVAILABLE;
+    }
+};
+
+}  // namespace test_support

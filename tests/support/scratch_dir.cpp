@@ -1,0 +1,46 @@
+#include "support/scratch_dir.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdlib.h>
+
+#include "platform/win32/clock.h"
+
+namespace test_support {
+
+ScratchDir::ScratchDir() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarvisk-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+    std::filesystem::current_path(path_);
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ScratchDir::Read(const std::string& name) const {
+    std::ifstream file(path_ / name, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+bool ScratchDir::Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+namespace {
+unsigned g_fakeNow = 0;
+DWORD FakeNow() { return g_fakeNow; }
+}  // namespace
+
+FakeClock::FakeClock(unsigned start) {
+    g_fakeNow = start;
+    platform::SetClockSource(FakeNow);
+}
+FakeClock::~FakeClock() { platform::SetClockSource(nullptr); }
+void FakeClock::Set(unsigned ms) { g_fakeNow = ms; }
+
+}  // namespace test_support
