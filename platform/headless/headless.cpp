@@ -2,20 +2,10 @@
 
 #include <cstring>
 
+#include "platform/backend/frame_convert.h"
+
 namespace platform::headless {
 namespace {
-
-int BytesPerPixel(D3DFORMAT format) {
-    switch (format) {
-        case D3DFMT_R8G8B8: return 3;
-        case D3DFMT_R5G6B5:
-        case D3DFMT_X1R5G5B5:
-        case D3DFMT_A1R5G5B5:
-        case D3DFMT_X4R4G4B4:
-        case D3DFMT_A4R4G4B4: return 2;
-        default: return 4;
-    }
-}
 
 class HeadlessBackend final : public Backend {
 public:
