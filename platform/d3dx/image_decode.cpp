@@ -21,19 +21,35 @@ bool FitsDevice(int64_t width, int64_t height) {
 }
 
 // The BMP header is read here only to refuse: the libraries allocate from
-// the claimed size before they look at the pixels.
+// the claimed size before they look at the pixels, and one of them pads a
+// short file instead of refusing it.
 bool BmpSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) {
     if (size < 26) return false;
     const uint32_t infoSize = Le32(data + 14);
+    uint32_t bitsPerPixel = 0, compression = 0;
     if (infoSize == 12) {  // OS/2 1.x: unsigned 16-bit sides
         *width = Le16(data + 18);
         *height = Le16(data + 20);
-        return true;
+        bitsPerPixel = Le16(data + 24);
+    } else if (infoSize >= 16 && size >= 30) {
+        *width = static_cast<int32_t>(Le32(data + 18));
+        const int64_t signedHeight = static_cast<int32_t>(Le32(data + 22));
+        *height = signedHeight < 0 ? -signedHeight : signedHeight;  // negative: top-down
+        bitsPerPixel = Le16(data + 28);
+        if (infoSize >= 20 && size >= 34) compression = Le32(data + 30);
+    } else {
+        return false;
     }
-    if (infoSize < 16) return false;
-    *width = static_cast<int32_t>(Le32(data + 18));
-    const int64_t signedHeight = static_cast<int32_t>(Le32(data + 22));
-    *height = signedHeight < 0 ? -signedHeight : signedHeight;  // negative: top-down
+    if (!FitsDevice(*width, *height)) return false;
+
+    // Uncompressed rows (plain or bit fields; 3 is a compression on OS/2 2.x)
+    // have a known size: a file shorter than its rows is truncated.
+    const bool uncompressed =
+        compression == 0 || (infoSize != 64 && (compression == 3 || compression == 6));
+    if (uncompressed && bitsPerPixel > 0 && bitsPerPixel <= 64) {
+        const uint64_t rowBytes = (static_cast<uint64_t>(*width) * bitsPerPixel + 31) / 32 * 4;
+        if (size < uint64_t{Le32(data + 10)} + rowBytes * static_cast<uint64_t>(*height)) return false;
+    }
     return true;
 }
 
