@@ -7,6 +7,8 @@
 #include <set>
 
 #include "device_fixture.h"
+#include "platform/d3d8/span.h"
+#include "scene/textured_box.h"
 
 using namespace device_test;
 
@@ -21,7 +23,22 @@ std::set<int> Covered(const std::vector<uint32_t>& frame, uint32_t colour) {
     return pixels;
 }
 
-class RasterTest : public DeviceTest {
+// Every pixel test runs on the four-wide and on the eight-wide spans.
+class BothSpanWidths : public DeviceTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        d3d8::AllowWideSpans(GetParam());
+        DeviceTest::SetUp();
+    }
+    void TearDown() override {
+        DeviceTest::TearDown();
+        d3d8::AllowWideSpans(true);
+    }
+};
+
+std::string WidthName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "EightWide" : "FourWide"; }
+
+class RasterTest : public BothSpanWidths {
 protected:
     std::set<int> CoverageOf(const std::vector<ScreenVertex>& triangles) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
@@ -30,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(RasterTest, TopLeftRuleWithCentresOnIntegers) {
+TEST_P(RasterTest, TopLeftRuleWithCentresOnIntegers) {
     Open(8, 8);
     const struct {
         const char* name;
@@ -53,7 +70,7 @@ TEST_F(RasterTest, TopLeftRuleWithCentresOnIntegers) {
         for (int x = 0; x < 8; ++x) EXPECT_EQ(square.count(y * 8 + x), (x < 5 && y < 5) ? 1u : 0u);
 }
 
-TEST_F(RasterTest, TrianglesSharingAnEdgeCoverEachPixelOnce) {
+TEST_P(RasterTest, TrianglesSharingAnEdgeCoverEachPixelOnce) {
     Open(16, 16);
     // Convex quads split along either diagonal: the halves never overlap and
     // both splits cover the same pixels. The shared edges run horizontally,
@@ -82,7 +99,7 @@ TEST_F(RasterTest, TrianglesSharingAnEdgeCoverEachPixelOnce) {
     }
 }
 
-TEST_F(RasterTest, CullingFollowsTheWindingOnScreen) {
+TEST_P(RasterTest, CullingFollowsTheWindingOnScreen) {
     Open(8, 8);
     // y grows downwards: (0,0) (6,0) (0,6) runs clockwise on screen.
     const std::vector<ScreenVertex> clockwise = {V(0, 0), V(6, 0), V(0, 6)};
@@ -98,7 +115,7 @@ TEST_F(RasterTest, CullingFollowsTheWindingOnScreen) {
     }
 }
 
-TEST_F(RasterTest, DepthTestKeepsTheNearerWhateverTheOrder) {
+TEST_P(RasterTest, DepthTestKeepsTheNearerWhateverTheOrder) {
     Open(8, 8);
     const std::vector<ScreenVertex> nearRed = {V(0, 0, 0xFFFF0000, 0.25f), V(8, 0, 0xFFFF0000, 0.25f),
                                                V(0, 8, 0xFFFF0000, 0.25f)};
@@ -114,7 +131,21 @@ TEST_F(RasterTest, DepthTestKeepsTheNearerWhateverTheOrder) {
     }
 }
 
-TEST_F(RasterTest, DepthFunctionsAndWriteMask) {
+TEST_P(RasterTest, IntersectingTrianglesMeetWhereTheirDepthsCross) {
+    Open(16, 2);
+    // Red's depth rises x / 16, green's falls 0.45 - 0.6 x / 16: they cross at x = 4.5.
+    auto band = [](DWORD colour, float zLeft, float zRight) {
+        return std::vector<ScreenVertex>{V(0, 0, colour, zLeft), V(16, 0, colour, zRight), V(16, 2, colour, zRight),
+                                         V(0, 0, colour, zLeft), V(16, 2, colour, zRight), V(0, 2, colour, zLeft)};
+    };
+    DrawScreen(band(0xFFFF0000, 0.0f, 1.0f));
+    DrawScreen(band(0xFF00FF00, 0.45f, -0.15f));
+    const std::vector<uint32_t> frame = Frame();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 16; ++x) EXPECT_EQ(Pixel(frame, x, y), x <= 4 ? 0xFF0000u : 0x00FF00u) << x << "," << y;
+}
+
+TEST_P(RasterTest, DepthFunctionsAndWriteMask) {
     Open(4, 4);
     auto full = [](DWORD colour, float z) {
         return std::vector<ScreenVertex>{V(0, 0, colour, z), V(4, 0, colour, z), V(0, 4, colour, z),
@@ -156,7 +187,7 @@ TEST_F(RasterTest, DepthFunctionsAndWriteMask) {
     }
 }
 
-TEST_F(RasterTest, DepthPrecisionFollowsTheFormat) {
+TEST_P(RasterTest, DepthPrecisionFollowsTheFormat) {
     // Two depths 1/200000 apart: equal in 16 bits, distinct in 24 and 32.
     const struct {
         D3DFORMAT format;
@@ -173,7 +204,7 @@ TEST_F(RasterTest, DepthPrecisionFollowsTheFormat) {
     }
 }
 
-TEST_F(RasterTest, DepthEnabledWithoutDepthBufferDrawsUntested) {
+TEST_P(RasterTest, DepthEnabledWithoutDepthBufferDrawsUntested) {
     Open(4, 4, D3DFMT_X8R8G8B8, D3DFMT_UNKNOWN);
     DWORD zenable = 99;
     device->GetRenderState(D3DRS_ZENABLE, &zenable);
@@ -189,7 +220,7 @@ TEST_F(RasterTest, DepthEnabledWithoutDepthBufferDrawsUntested) {
 
 // ---- Texturing -----------------------------------------------------------------
 
-class TextureTest : public DeviceTest {
+class TextureTest : public BothSpanWidths {
 protected:
     IDirect3DTexture8* MakeTexture(UINT width, UINT height, uint32_t (*texel)(UINT, UINT)) {
         IDirect3DTexture8* texture = nullptr;
@@ -214,7 +245,7 @@ protected:
 
 uint32_t Numbered(UINT x, UINT y) { return 0xFF000000u | (y << 8) | x; }
 
-TEST_F(TextureTest, PointSamplingAtTexelBoundariesAndWrap) {
+TEST_P(TextureTest, PointSamplingAtTexelBoundariesAndWrap) {
     Open(8, 8);
     const struct {
         const char* name;
@@ -245,7 +276,7 @@ TEST_F(TextureTest, PointSamplingAtTexelBoundariesAndWrap) {
     }
 }
 
-TEST_F(TextureTest, PerspectiveCorrectCoordinates) {
+TEST_P(TextureTest, PerspectiveCorrectCoordinates) {
     Open(16, 4);
     IDirect3DTexture8* texture = MakeTexture(16, 1, Numbered);
     device->SetTexture(0, texture);
@@ -267,7 +298,7 @@ TEST_F(TextureTest, PerspectiveCorrectCoordinates) {
     texture->Release();
 }
 
-TEST_F(TextureTest, ColourOperations) {
+TEST_P(TextureTest, ColourOperations) {
     Open(4, 4);
     IDirect3DTexture8* texture = MakeTexture(1, 1, [](UINT, UINT) { return 0xFF80FF40u; });
     device->SetTexture(0, texture);
@@ -297,7 +328,7 @@ TEST_F(TextureTest, ColourOperations) {
     EXPECT_EQ(Pixel(Frame(), 2, 2), 0x8040C0u);
 }
 
-TEST_F(TextureTest, VertexColoursBlendAcrossTheTriangle) {
+TEST_P(TextureTest, VertexColoursBlendAcrossTheTriangle) {
     Open(9, 1);
     // Red to blue across a row, equal depth: the middle is the even mix.
     DrawScreen({V(0, -1, 0xFFFF0000), V(8, -1, 0xFF0000FF), V(8, 2, 0xFF0000FF), V(0, -1, 0xFFFF0000),
@@ -310,7 +341,7 @@ TEST_F(TextureTest, VertexColoursBlendAcrossTheTriangle) {
 
 // ---- Formats -------------------------------------------------------------------
 
-TEST_F(RasterTest, EveryBackBufferFormatPacksItsPixels) {
+TEST_P(RasterTest, EveryBackBufferFormatPacksItsPixels) {
     const struct {
         D3DFORMAT format;
         int bytes;
@@ -348,10 +379,10 @@ TEST_F(RasterTest, EveryBackBufferFormatPacksItsPixels) {
 
 // ---- Transformed vertices: clipping ---------------------------------------------
 
-class ClipTest : public DeviceTest {
+class ClipTest : public BothSpanWidths {
 protected:
     void SetUp() override {
-        DeviceTest::SetUp();
+        BothSpanWidths::SetUp();
         Open(32, 32);
         D3DXMATRIX projection;
         D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 2, 1.0f, 1.0f, 100.0f);
@@ -385,7 +416,7 @@ WorldVertex Lerp(const WorldVertex& a, const WorldVertex& b, float t) {
             0xFF000000u | channel(16) | channel(8) | channel(0), mix(a.u, b.u), mix(a.v, b.v)};
 }
 
-TEST_F(ClipTest, TriangleCrossingTheNearPlaneMatchesItsVisiblePart) {
+TEST_P(ClipTest, TriangleCrossingTheNearPlaneMatchesItsVisiblePart) {
     // A floor triangle from behind the eye (z = -4) to z = 12; its part in
     // front of the near plane (z = 1), cut by hand, must look the same.
     const WorldVertex behind{0, -1, -4, 0xFFFF0000, 0, 0};
@@ -398,7 +429,7 @@ TEST_F(ClipTest, TriangleCrossingTheNearPlaneMatchesItsVisiblePart) {
     EXPECT_LE(Differences(clipped, byHand, 2), 4);
 }
 
-TEST_F(ClipTest, TriangleCrossingTheFarPlaneMatchesItsVisiblePart) {
+TEST_P(ClipTest, TriangleCrossingTheFarPlaneMatchesItsVisiblePart) {
     const WorldVertex nearLeft{-30, -20, 50, 0xFFFF0000, 0, 0}, nearRight{30, -20, 50, 0xFF00FF00, 0, 0};
     const WorldVertex beyond{0, 40, 150, 0xFF0000FF, 0, 0};
     const std::vector<uint32_t> clipped = Render({nearLeft, beyond, nearRight});
@@ -409,20 +440,20 @@ TEST_F(ClipTest, TriangleCrossingTheFarPlaneMatchesItsVisiblePart) {
     EXPECT_LE(Differences(clipped, byHand, 2), 2);
 }
 
-TEST_F(ClipTest, NothingOfATriangleBehindTheEye) {
+TEST_P(ClipTest, NothingOfATriangleBehindTheEye) {
     const std::vector<uint32_t> frame =
         Render({{-5, -1, -2, ~0u, 0, 0}, {5, -1, -2, ~0u, 0, 0}, {0, 3, -9, ~0u, 0, 0}});
     EXPECT_EQ(Count(frame, 0), 32 * 32);
 }
 
-TEST_F(ClipTest, HugeTriangleAroundTheViewFillsIt) {
+TEST_P(ClipTest, HugeTriangleAroundTheViewFillsIt) {
     // Far beyond the guard band on every side, and crossing the near plane.
     const std::vector<uint32_t> frame = Render({{-1e5f, -1e5f, 20, ~0u, 0, 0}, {1e5f, -1e5f, 20, ~0u, 0, 0},
                                                 {0, 1e5f, -5, ~0u, 0, 0}});
     EXPECT_EQ(Count(frame, kWhite), 32 * 32);
 }
 
-TEST_F(ClipTest, ViewportPlacesAndTrimsTheImage) {
+TEST_P(ClipTest, ViewportPlacesAndTrimsTheImage) {
     const D3DVIEWPORT8 viewport{8, 4, 16, 8, 0.0f, 1.0f};
     ASSERT_EQ(device->SetViewport(&viewport), D3D_OK);
     // A quad covering clip space exactly (x, y = ±z at depth 10) fills the viewport only.
@@ -434,6 +465,76 @@ TEST_F(ClipTest, ViewportPlacesAndTrimsTheImage) {
             const bool inside = x >= 8 && x < 24 && y >= 4 && y < 12;
             ASSERT_EQ(Pixel(frame, x, y), inside ? kWhite : 0u) << x << "," << y;
         }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spans, RasterTest, ::testing::Bool(), WidthName);
+INSTANTIATE_TEST_SUITE_P(Spans, TextureTest, ::testing::Bool(), WidthName);
+INSTANTIATE_TEST_SUITE_P(Spans, ClipTest, ::testing::Bool(), WidthName);
+
+// The room as the system draws it, through both span widths: the very same
+// bytes, whatever the format, depth buffer, texture size and view.
+TEST_F(DeviceTest, WideAndNarrowSpansDrawTheSamePixels) {
+    if (!d3d8::WideSpansAvailable()) GTEST_SKIP() << "no AVX2 here";
+    const struct {
+        D3DFORMAT format, depth;
+        UINT textureSize;
+        DWORD colourOp;
+    } cases[] = {
+        {D3DFMT_X8R8G8B8, D3DFMT_D32, 64, D3DTOP_SELECTARG1},
+        {D3DFMT_R5G6B5, D3DFMT_D16, 48, D3DTOP_MODULATE},
+        {D3DFMT_R8G8B8, D3DFMT_D24X8, 64, D3DTOP_DISABLE},
+        {D3DFMT_X4R4G4B4, D3DFMT_UNKNOWN, 37, D3DTOP_SELECTARG1},
+    };
+    const float corner[16] = {0.936329186f, 0.00410930766f, 0.351099372f, 0, 0, 0.999931455f, -0.0117033124f, 0,
+                              -0.351123452f, 0.0109581528f, 0.936264992f, 0, 11.7041168f, -3.69837666f, -315.98941f, 1};
+    for (const auto& c : cases) {
+        Open(203, 151, c.format, c.depth);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+        IDirect3DTexture8* texture = nullptr;
+        ASSERT_EQ(device->CreateTexture(c.textureSize, c.textureSize, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture),
+                  D3D_OK);
+        D3DLOCKED_RECT locked;
+        texture->LockRect(0, &locked, nullptr, 0);
+        for (UINT y = 0; y < c.textureSize; ++y)
+            for (UINT x = 0; x < c.textureSize; ++x)
+                static_cast<uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] = 0xFF000000u | (x * 4) << 16 | (y * 4) << 8 | ((x ^ y) & 0xFF);
+        texture->UnlockRect(0);
+        TexturedBox* floor = new TexturedBox(device);
+        TexturedBox* wall = new TexturedBox(device);
+        floor->SetCentre(0, -15, 150);
+        floor->SetDimensions(300, 1, 500);
+        wall->SetCentre(130, -1, 140);
+        wall->SetDimensions(0, 25, 500);
+        D3DXMATRIX projection, world;
+        D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 4, 1.0f, 1.0f, 500.0f);
+        D3DXMatrixIdentity(&world);
+        device->SetTransform(D3DTS_PROJECTION, &projection);
+        device->SetTransform(D3DTS_WORLD, &world);
+        device->SetTransform(D3DTS_VIEW, reinterpret_cast<const D3DMATRIX*>(corner));
+        std::vector<unsigned char> frames[2];
+        for (bool wide : {false, true}) {
+            d3d8::AllowWideSpans(wide);
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040, 1.0f, 0);
+            for (TexturedBox* box : {floor, wall}) {
+                box->Draw();
+                device->SetTexture(0, texture);
+                device->SetTextureStageState(0, D3DTSS_COLOROP, c.colourOp);
+                device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4, 8);
+            }
+            device->Present(nullptr, nullptr, nullptr, nullptr);
+            frames[wide] = platform::headless::LastFramePixels();
+        }
+        d3d8::AllowWideSpans(true);
+        const std::vector<uint32_t> shown = platform::ToXrgb8888(platform::headless::LastFrame());
+        EXPECT_GT(std::set<uint32_t>(shown.begin(), shown.end()).size(), 20u) << "the room is drawn";
+        EXPECT_TRUE(frames[0] == frames[1]) << "format " << c.format;
+        device->SetTexture(0, nullptr);
+        texture->Release();
+        delete floor;
+        delete wall;
+        EXPECT_EQ(device->Release(), 0u);
+        device = nullptr;
+    }
 }
 
 }  // namespace

@@ -355,10 +355,21 @@ SpanFunction ForColour(ColourKind colour, bool powerOfTwo, TargetKind target) {
     return nullptr;
 }
 
+bool wideAllowed = true;
+
 }  // namespace
+
+bool WideSpansAvailable() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+void AllowWideSpans(bool allowed) { wideAllowed = allowed; }
 
 SpanFunction SelectSpan(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
                         TargetKind target) {
+    if (wideAllowed && WideSpansAvailable())
+        return SelectWideSpan(depth, lessEqual, colour, powerOfTwo, target);
     switch (depth) {
         case DepthKind::None: return ForColour<DepthKind::None, true>(colour, powerOfTwo, target);
         case DepthKind::U16:

@@ -48,8 +48,15 @@ struct SpanSetup {
 
 using SpanFunction = void (*)(const SpanSetup& setup, int y, int xBegin, int xEnd);
 
-// Power-of-two textures wrap by mask; others by a division.
+// Power-of-two textures wrap by mask; others by a division. Eight pixels
+// at a time where the processor has AVX2 and wide spans are allowed, four
+// otherwise; both give the same pixels.
 SpanFunction SelectSpan(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
                         TargetKind target);
+SpanFunction SelectWideSpan(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
+                            TargetKind target);
+bool WideSpansAvailable();
+// On by default; the tests turn it off to check the four-wide spans too.
+void AllowWideSpans(bool allowed);
 
 }  // namespace d3d8
