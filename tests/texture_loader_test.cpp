@@ -302,14 +302,25 @@ TEST_F(TextureLoader, MissingEmptyTruncatedAndMalformedFilesAreRefused) {
     std::vector<uint8_t> png;
     const std::vector<uint8_t> grey(64 * 64, 90);
     stbi_write_png_to_func(AppendToVector, &png, 64, 64, 1, grey.data(), 64);
+    // A chunk whose length runs past the end of the file: a reader that
+    // ignores short reads loops here.
+    std::vector<uint8_t> pastTheEnd(png.begin(), png.begin() + 33);  // signature and IHDR
+    pastTheEnd.insert(pastTheEnd.end(), {0, 0, 4, 0x45, 'p', 'H', 'Y', 's', 0, 0, 0x0B, 0x13});
+    WriteBytes("chunk past the end.png", pastTheEnd);
     png.resize(png.size() / 2);
     WriteBytes("half.png", png);
+    std::vector<uint8_t> noise(64 * 64 * 3), jpeg;
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    stbi_write_jpg_to_func(AppendToVector, &jpeg, 64, 64, 3, noise.data(), 90);
+    jpeg.resize(jpeg.size() / 2);
+    WriteBytes("half.jpg", jpeg);
     std::vector<uint8_t> bmp = BmpHeader(4, 4, 4 * 12);
     bmp.pop_back();
     WriteBytes("one byte short.bmp", bmp);
 
     for (const char* name : {"missing.bmp", "folder.bmp", "empty.bmp", "text.bmp",
-                             "header only.bmp", "half.png", "one byte short.bmp"}) {
+                             "header only.bmp", "half.png", "chunk past the end.png",
+                             "half.jpg", "one byte short.bmp"}) {
         SCOPED_TRACE(name);
         const HRESULT result = Load(name);
         EXPECT_EQ(result, D3DXERR_INVALIDDATA);

@@ -76,23 +76,12 @@ bool StbSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) 
     return true;
 }
 
-const char* SdlTypeName(ImageKind kind) {
-    switch (kind) {
-        case ImageKind::Bmp: return "BMP";
-        case ImageKind::Png: return "PNG";
-        case ImageKind::Jpeg: return "JPG";
-        case ImageKind::Tga: return "TGA";
-        case ImageKind::Unknown: break;
-    }
-    return nullptr;
-}
-
-bool DecodeWithSdl(const uint8_t* data, size_t size, ImageKind kind, DecodedImage* image) {
+bool DecodeBmpWithSdl(const uint8_t* data, size_t size, DecodedImage* image) {
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (stream == nullptr) return false;
-    // The type is named so that only the loader for the kind whose header
-    // was checked ever runs: content sniffing could pick another one.
-    SDL_Surface* loaded = IMG_LoadTyped_RW(stream, 1, SdlTypeName(kind));
+    // The type is named so that only the BMP reader, whose header was
+    // checked, ever runs: content sniffing could pick another one.
+    SDL_Surface* loaded = IMG_LoadTyped_RW(stream, 1, "BMP");
     if (loaded == nullptr) return false;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -168,12 +157,14 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* image) {
     uint32_t width = 0, height = 0;
     if (image == nullptr || !ReadImageHeader(data, size, &kind, &width, &height)) return false;
 
-    // SDL_image reads more of the common BMP forms; stb_image reads a few
-    // it refuses (e.g. 32-bit bit fields in an unusual order). stb is only
-    // asked when it too reports the checked size, so its allocation is
-    // bounded by the same check.
+    // BMP: SDL_image reads more of its common forms; stb_image reads a few
+    // that SDL_image refuses (e.g. 32-bit bit fields in an unusual order).
+    // PNG, JPEG and TGA: stb_image only, since SDL_image's PNG reader
+    // ignores short reads and can loop for ever on a truncated file. stb is
+    // only asked when it reports the size checked above, so its allocation
+    // is bounded by that check.
     DecodedImage decoded;
-    bool ok = DecodeWithSdl(data, size, kind, &decoded);
+    bool ok = kind == ImageKind::Bmp && DecodeBmpWithSdl(data, size, &decoded);
     if (!ok) {
         int64_t stbW = 0, stbH = 0;
         ok = StbSize(data, size, &stbW, &stbH) && stbW == width && stbH == height &&
