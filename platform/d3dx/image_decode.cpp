@@ -53,11 +53,20 @@ bool BmpSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) 
     return true;
 }
 
+// Besides the size, every chunk up to IEND must lie inside the file:
+// SDL_image's PNG reader ignores short reads, and libpng asked to read past
+// the end parses stale bytes for ever.
 bool PngSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) {
     if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
     *width = Be32(data + 16);
     *height = Be32(data + 20);
-    return true;
+    for (size_t at = 8; size - at >= 12;) {
+        const uint32_t length = Be32(data + at);
+        if (length > size - at - 12) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + size_t{length};
+    }
+    return false;
 }
 
 bool TgaSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) {
@@ -76,12 +85,12 @@ bool StbSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) 
     return true;
 }
 
-bool DecodeBmpWithSdl(const uint8_t* data, size_t size, DecodedImage* image) {
+bool DecodeWithSdl(const uint8_t* data, size_t size, const char* type, DecodedImage* image) {
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (stream == nullptr) return false;
-    // The type is named so that only the BMP reader, whose header was
-    // checked, ever runs: content sniffing could pick another one.
-    SDL_Surface* loaded = IMG_LoadTyped_RW(stream, 1, "BMP");
+    // The type is named so that only the reader whose header was checked
+    // ever runs: content sniffing could pick another one.
+    SDL_Surface* loaded = IMG_LoadTyped_RW(stream, 1, type);
     if (loaded == nullptr) return false;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -159,13 +168,15 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* image) {
 
     // BMP: SDL_image reads more of its common forms; stb_image reads a few
     // that SDL_image refuses (e.g. 32-bit bit fields in an unusual order).
-    // PNG, JPEG and TGA: stb_image only, since SDL_image's PNG reader
-    // ignores short reads and can loop for ever on a truncated file. stb is
-    // only asked when it reports the size checked above, so its allocation
-    // is bounded by that check.
+    // PNG: SDL_image (libpng inflates row by row; stb_image grows its
+    // inflate buffer to gigabytes on a small compressed bomb). JPEG and TGA:
+    // stb_image. stb is only asked when it reports the size checked above,
+    // so its allocation is bounded by that check.
     DecodedImage decoded;
-    bool ok = kind == ImageKind::Bmp && DecodeBmpWithSdl(data, size, &decoded);
-    if (!ok) {
+    bool ok = false;
+    if (kind == ImageKind::Bmp || kind == ImageKind::Png)
+        ok = DecodeWithSdl(data, size, kind == ImageKind::Bmp ? "BMP" : "PNG", &decoded);
+    if (!ok && kind != ImageKind::Png) {
         int64_t stbW = 0, stbH = 0;
         ok = StbSize(data, size, &stbW, &stbH) && stbW == width && stbH == height &&
              DecodeWithStb(data, size, &decoded);

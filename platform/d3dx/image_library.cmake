@@ -1,5 +1,5 @@
 # The image decoders behind the texture loader, both from Debian packages:
-# SDL2_image (libsdl2-image-dev) for BMP, stb_image (libstb-dev) for PNG,
+# SDL2_image (libsdl2-image-dev) for BMP and PNG, stb_image (libstb-dev) for
 # JPEG, TGA and the few BMP forms SDL2_image refuses.
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
