@@ -150,6 +150,16 @@ TEST_F(TextureLoader, EveryGoodBitmapShowsItsReferencePicture) {
     EXPECT_EQ(checked, 27);
 }
 
+TEST_F(TextureLoader, TheRoomsOwnTexturesLoadOpaqueAtTheirSize) {
+    for (const char* name : {"1_2.bmp", "11.bmp"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Load(fs::path(TARVISK_SOURCE_DIR) / "assets" / name), D3D_OK);
+        EXPECT_EQ(Loaded()->width, 256u);
+        EXPECT_EQ(Loaded()->height, 256u);
+        EXPECT_EQ(Loaded()->format, D3DFMT_X8R8G8B8);
+    }
+}
+
 TEST_F(TextureLoader, EveryQuestionableAndBadFileIsRefusedOrDecodedSafely) {
     const fs::path suite = BmpSuite();
     if (suite.empty()) GTEST_SKIP() << "the BMP suite is not there; set TARVISK_BMPSUITE";
