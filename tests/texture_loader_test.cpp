@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "device_fixture.h"
 #include "platform/d3dx/image_decode.h"
 #include "support/recording_d3d.h"
 #include "support/scratch_dir.h"
@@ -366,6 +368,39 @@ TEST_F(TextureLoader, DeviceFailuresArePassedOnAndLeaveNoTexture) {
     ExpectCleanFailure(D3DERR_INVALIDCALL);
     ASSERT_EQ(device.textures.size(), 1u);
     EXPECT_EQ(log.Matching("Texture::UnlockRect").size(), 0u);
+}
+
+class TextureLoaderOnTheDevice : public device_test::DeviceTest {};
+
+TEST_F(TextureLoaderOnTheDevice, TheTextureHoldsTheFilesPixelsWithOneReference) {
+    Open(8, 8);
+    const fs::path wall = fs::path(TARVISK_SOURCE_DIR) / "assets" / "1_2.bmp";
+    IDirect3DTexture8* texture = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileA(device, wall.c_str(), &texture), D3D_OK);
+    EXPECT_EQ(texture->GetLevelCount(), 1u);
+    D3DSURFACE_DESC desc;
+    ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Format, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(desc.Width, 256u);
+    EXPECT_EQ(desc.Height, 256u);
+
+    CallLog log;
+    RecordingDevice recording(&log);
+    IDirect3DTexture8* expected = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileA(&recording, wall.c_str(), &expected), D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    int differing = 0;
+    for (UINT y = 0; y < 256; ++y)
+        for (UINT x = 0; x < 256; ++x) {
+            uint32_t texel;
+            std::memcpy(&texel, static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 4);
+            differing += (texel & 0xFFFFFF) !=
+                         (static_cast<RecordingTexture*>(expected)->Pixel(x, y) & 0xFFFFFF);
+        }
+    texture->UnlockRect(0);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(texture->Release(), 0u);
 }
 
 TEST(ImageHeader, ReportsTheKindAndSizeWithoutDecoding) {
