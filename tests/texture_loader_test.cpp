@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "device_fixture.h"
 #include "platform/d3dx/image_decode.h"
 #include "support/recording_d3d.h"
 #include "support/scratch_dir.h"
@@ -148,6 +150,16 @@ TEST_F(TextureLoader, EveryGoodBitmapShowsItsReferencePicture) {
         ++checked;
     }
     EXPECT_EQ(checked, 27);
+}
+
+TEST_F(TextureLoader, TheRoomsOwnTexturesLoadOpaqueAtTheirSize) {
+    for (const char* name : {"1_2.bmp", "11.bmp"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(Load(fs::path(TARVISK_SOURCE_DIR) / "assets" / name), D3D_OK);
+        EXPECT_EQ(Loaded()->width, 256u);
+        EXPECT_EQ(Loaded()->height, 256u);
+        EXPECT_EQ(Loaded()->format, D3DFMT_X8R8G8B8);
+    }
 }
 
 TEST_F(TextureLoader, EveryQuestionableAndBadFileIsRefusedOrDecodedSafely) {
@@ -302,14 +314,25 @@ TEST_F(TextureLoader, MissingEmptyTruncatedAndMalformedFilesAreRefused) {
     std::vector<uint8_t> png;
     const std::vector<uint8_t> grey(64 * 64, 90);
     stbi_write_png_to_func(AppendToVector, &png, 64, 64, 1, grey.data(), 64);
+    // A chunk whose length runs past the end of the file: a reader that
+    // ignores short reads loops here.
+    std::vector<uint8_t> pastTheEnd(png.begin(), png.begin() + 33);  // signature and IHDR
+    pastTheEnd.insert(pastTheEnd.end(), {0, 0, 4, 0x45, 'p', 'H', 'Y', 's', 0, 0, 0x0B, 0x13});
+    WriteBytes("chunk past the end.png", pastTheEnd);
     png.resize(png.size() / 2);
     WriteBytes("half.png", png);
+    std::vector<uint8_t> noise(64 * 64 * 3), jpeg;
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    stbi_write_jpg_to_func(AppendToVector, &jpeg, 64, 64, 3, noise.data(), 90);
+    jpeg.resize(jpeg.size() / 2);
+    WriteBytes("half.jpg", jpeg);
     std::vector<uint8_t> bmp = BmpHeader(4, 4, 4 * 12);
     bmp.pop_back();
     WriteBytes("one byte short.bmp", bmp);
 
     for (const char* name : {"missing.bmp", "folder.bmp", "empty.bmp", "text.bmp",
-                             "header only.bmp", "half.png", "one byte short.bmp"}) {
+                             "header only.bmp", "half.png", "chunk past the end.png",
+                             "half.jpg", "one byte short.bmp"}) {
         SCOPED_TRACE(name);
         const HRESULT result = Load(name);
         EXPECT_EQ(result, D3DXERR_INVALIDDATA);
@@ -345,6 +368,39 @@ TEST_F(TextureLoader, DeviceFailuresArePassedOnAndLeaveNoTexture) {
     ExpectCleanFailure(D3DERR_INVALIDCALL);
     ASSERT_EQ(device.textures.size(), 1u);
     EXPECT_EQ(log.Matching("Texture::UnlockRect").size(), 0u);
+}
+
+class TextureLoaderOnTheDevice : public device_test::DeviceTest {};
+
+TEST_F(TextureLoaderOnTheDevice, TheTextureHoldsTheFilesPixelsWithOneReference) {
+    Open(8, 8);
+    const fs::path wall = fs::path(TARVISK_SOURCE_DIR) / "assets" / "1_2.bmp";
+    IDirect3DTexture8* texture = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileA(device, wall.c_str(), &texture), D3D_OK);
+    EXPECT_EQ(texture->GetLevelCount(), 1u);
+    D3DSURFACE_DESC desc;
+    ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Format, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(desc.Width, 256u);
+    EXPECT_EQ(desc.Height, 256u);
+
+    CallLog log;
+    RecordingDevice recording(&log);
+    IDirect3DTexture8* expected = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileA(&recording, wall.c_str(), &expected), D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    int differing = 0;
+    for (UINT y = 0; y < 256; ++y)
+        for (UINT x = 0; x < 256; ++x) {
+            uint32_t texel;
+            std::memcpy(&texel, static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 4);
+            differing += (texel & 0xFFFFFF) !=
+                         (static_cast<RecordingTexture*>(expected)->Pixel(x, y) & 0xFFFFFF);
+        }
+    texture->UnlockRect(0);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(texture->Release(), 0u);
 }
 
 TEST(ImageHeader, ReportsTheKindAndSizeWithoutDecoding) {

@@ -53,11 +53,20 @@ bool BmpSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) 
     return true;
 }
 
+// Besides the size, every chunk up to IEND must lie inside the file:
+// SDL_image's PNG reader ignores short reads, and libpng asked to read past
+// the end parses stale bytes for ever.
 bool PngSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) {
     if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
     *width = Be32(data + 16);
     *height = Be32(data + 20);
-    return true;
+    for (size_t at = 8; size - at >= 12;) {
+        const uint32_t length = Be32(data + at);
+        if (length > size - at - 12) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + size_t{length};
+    }
+    return false;
 }
 
 bool TgaSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) {
@@ -76,23 +85,12 @@ bool StbSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) 
     return true;
 }
 
-const char* SdlTypeName(ImageKind kind) {
-    switch (kind) {
-        case ImageKind::Bmp: return "BMP";
-        case ImageKind::Png: return "PNG";
-        case ImageKind::Jpeg: return "JPG";
-        case ImageKind::Tga: return "TGA";
-        case ImageKind::Unknown: break;
-    }
-    return nullptr;
-}
-
-bool DecodeWithSdl(const uint8_t* data, size_t size, ImageKind kind, DecodedImage* image) {
+bool DecodeWithSdl(const uint8_t* data, size_t size, const char* type, DecodedImage* image) {
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (stream == nullptr) return false;
-    // The type is named so that only the loader for the kind whose header
-    // was checked ever runs: content sniffing could pick another one.
-    SDL_Surface* loaded = IMG_LoadTyped_RW(stream, 1, SdlTypeName(kind));
+    // The type is named so that only the reader whose header was checked
+    // ever runs: content sniffing could pick another one.
+    SDL_Surface* loaded = IMG_LoadTyped_RW(stream, 1, type);
     if (loaded == nullptr) return false;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -168,13 +166,17 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* image) {
     uint32_t width = 0, height = 0;
     if (image == nullptr || !ReadImageHeader(data, size, &kind, &width, &height)) return false;
 
-    // SDL_image reads more of the common BMP forms; stb_image reads a few
-    // it refuses (e.g. 32-bit bit fields in an unusual order). stb is only
-    // asked when it too reports the checked size, so its allocation is
-    // bounded by the same check.
+    // BMP: SDL_image reads more of its common forms; stb_image reads a few
+    // that SDL_image refuses (e.g. 32-bit bit fields in an unusual order).
+    // PNG: SDL_image (libpng inflates row by row; stb_image grows its
+    // inflate buffer to gigabytes on a small compressed bomb). JPEG and TGA:
+    // stb_image. stb is only asked when it reports the size checked above,
+    // so its allocation is bounded by that check.
     DecodedImage decoded;
-    bool ok = DecodeWithSdl(data, size, kind, &decoded);
-    if (!ok) {
+    bool ok = false;
+    if (kind == ImageKind::Bmp || kind == ImageKind::Png)
+        ok = DecodeWithSdl(data, size, kind == ImageKind::Bmp ? "BMP" : "PNG", &decoded);
+    if (!ok && kind != ImageKind::Png) {
         int64_t stbW = 0, stbH = 0;
         ok = StbSize(data, size, &stbW, &stbH) && stbW == width && stbH == height &&
              DecodeWithStb(data, size, &decoded);
