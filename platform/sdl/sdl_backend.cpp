@@ -144,16 +144,64 @@ public:
     }
 
 private:
+    // SDL is started at the first need, on a driver that shows something:
+    // SDL would otherwise settle for its invisible "offscreen" driver, and a
+    // program nobody can see or stop would run for ever.
     bool EnsureVideo() {
         if (videoTried_) return videoReady_;
         videoTried_ = true;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            videoReady_ = true;
-            return true;
+        std::string reason;
+        const auto note = [&reason](const std::string& what) {
+            reason += (reason.empty() ? "" : "; ") + what;
+        };
+        if (!DisplayNamed("DISPLAY") && !DisplayNamed("WAYLAND_DISPLAY"))
+            note("DISPLAY and WAYLAND_DISPLAY are not set");
+        for (const std::string& driver : CandidateDrivers()) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+                if (!IsInvisible(SDL_GetCurrentVideoDriver())) {
+                    videoReady_ = true;
+                    return true;
+                }
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                note(driver + ": only an invisible display");
+            } else {
+                note(driver + ": " + SDL_GetError());
+            }
         }
-        videoError_ = std::string("no display available (SDL: ") + SDL_GetError() + ")";
+        if (reason.empty()) note("no display driver");
+        videoError_ = "no display available (SDL: " + reason + ")";
         std::fprintf(stderr, "tarvisk: %s\n", videoError_.c_str());  // the one report of it
         return false;
+    }
+
+    static bool DisplayNamed(const char* variable) {
+        const char* value = std::getenv(variable);
+        return value != nullptr && *value != '\0';
+    }
+
+    static bool IsInvisible(const char* driver) {
+        return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+               std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
+    }
+
+    // The user's own choice if there is one; otherwise every driver SDL has
+    // that can show a window here: X11 and Wayland only where their display
+    // is named (trying them elsewhere prints complaints of their own).
+    static std::vector<std::string> CandidateDrivers() {
+        if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen != nullptr && *chosen != '\0')
+            return {chosen};
+        const bool x11 = DisplayNamed("DISPLAY");
+        const bool wayland = DisplayNamed("WAYLAND_DISPLAY");
+        std::vector<std::string> drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const char* name = SDL_GetVideoDriver(i);
+            if (name == nullptr || IsInvisible(name)) continue;
+            if (std::strcmp(name, "x11") == 0 && !x11) continue;
+            if (std::strcmp(name, "wayland") == 0 && !wayland) continue;
+            drivers.push_back(name);
+        }
+        return drivers;
     }
 
     static bool Fail(std::string* why, const std::string& reason) {
