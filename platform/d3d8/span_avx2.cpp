@@ -239,7 +239,11 @@ struct TargetStage<TargetKind::Argb32> {
     void Begin(const SpanSetup& s, int y) { row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch; }
     void Write(int x, __m256i c, __m256i pass) const {
         auto* p = reinterpret_cast<__m256i*>(row + x * 4);
-        _mm256_store_si256(p, Select(pass, c, _mm256_load_si256(p)));
+        // A whole group needs no read of what it covers.
+        if (_mm256_testc_si256(pass, _mm256_set1_epi32(-1)))
+            _mm256_store_si256(p, c);
+        else
+            _mm256_store_si256(p, Select(pass, c, _mm256_load_si256(p)));
     }
 };
 
