@@ -19,6 +19,19 @@ public:
 
     std::vector<D3DDISPLAYMODE> DisplayModes() override { return settings.modes; }
 
+    void WindowCreated(HWND created, const char*, int, int) override {
+        window = created;
+        windowShown = false;
+    }
+    void WindowShown(HWND shown) override {
+        if (shown == window) windowShown = true;
+    }
+    void WindowDestroyed(HWND destroyed) override {
+        if (destroyed != window) return;
+        window = nullptr;
+        windowShown = false;
+    }
+
     bool OpenPresentation(HWND, int, int, std::string* why) override {
         if (settings.hasScreen) return true;
         if (why != nullptr) *why = "the headless backend was set up without a screen";
@@ -48,6 +61,8 @@ public:
     std::function<void(const FrameImage&)> presentHook;
     std::function<void(unsigned)> idleHook;
     unsigned framesPresented = 0;
+    HWND window = nullptr;
+    bool windowShown = false;
     std::vector<unsigned char> lastPixels;
     FrameImage lastFrame;
 };
@@ -67,6 +82,8 @@ void Reset() {
     backend.presentHook = nullptr;
     backend.idleHook = nullptr;
     backend.framesPresented = 0;
+    backend.window = nullptr;
+    backend.windowShown = false;
     backend.lastPixels.clear();
     backend.lastFrame = FrameImage();
 }
@@ -74,6 +91,8 @@ void Reset() {
 const Settings& CurrentSettings() { return Instance().settings; }
 void SetPresentHook(std::function<void(const FrameImage&)> hook) { Instance().presentHook = std::move(hook); }
 void SetIdleHook(std::function<void(unsigned)> hook) { Instance().idleHook = std::move(hook); }
+HWND MirroredWindow() { return Instance().window; }
+bool MirroredWindowShown() { return Instance().windowShown; }
 unsigned FramesPresented() { return Instance().framesPresented; }
 const std::vector<unsigned char>& LastFramePixels() { return Instance().lastPixels; }
 FrameImage LastFrame() { return Instance().lastFrame; }

@@ -26,6 +26,12 @@ void SetPresentHook(std::function<void(const FrameImage&)> hook);
 // frames presented so far; a key script posts its messages from here.
 void SetIdleHook(std::function<void(unsigned framesPresented)> hook);
 
+// The window that the Win32 layer mirrors here: the last one created and not
+// yet destroyed (null if none), and whether it has been shown. A key script
+// posts its messages to it.
+HWND MirroredWindow();
+bool MirroredWindowShown();
+
 unsigned FramesPresented();
 // A copy of the last presented frame's pixels (pitch = width × bytes per pixel).
 const std::vector<unsigned char>& LastFramePixels();

@@ -1,0 +1,81 @@
+// The emulated vertical retrace: one tick every 1/60 s on absolute
+// deadlines, so that waiting late now and then does not make the rate drift;
+// a presenter that has fallen more than a whole frame behind starts a new
+// schedule instead of rushing frames to catch up. And the statistics of the
+// intervals between presents, to show that it holds.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+class RetracePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit RetracePacer(Clock::duration period = std::chrono::nanoseconds(1'000'000'000 / 60))
+        : period_(period) {}
+
+    // The moment at which the frame presented now should be shown: the first
+    // frame at once, every later one at the next tick.
+    Clock::time_point NextDeadline(Clock::time_point now);
+    void Restart() { started_ = false; }
+
+private:
+    Clock::duration period_;
+    Clock::time_point deadline_{};
+    bool started_ = false;
+};
+
+class PresentStatistics {
+public:
+    void Record(RetracePacer::Clock::time_point presentedAt);
+    uint64_t Intervals() const { return count_; }
+    double MeanMs() const { return count_ == 0 ? 0.0 : totalMs_ / static_cast<double>(count_); }
+    double MinMs() const { return minMs_; }
+    double MaxMs() const { return maxMs_; }
+    std::string Summary() const;  // one line, no line end
+
+private:
+    RetracePacer::Clock::time_point last_{};
+    bool any_ = false;
+    uint64_t count_ = 0;
+    double totalMs_ = 0.0, minMs_ = 0.0, maxMs_ = 0.0;
+};
+
+inline RetracePacer::Clock::time_point RetracePacer::NextDeadline(Clock::time_point now) {
+    if (!started_) {
+        started_ = true;
+        deadline_ = now;
+        return deadline_;
+    }
+    deadline_ += period_;
+    if (now - deadline_ > period_) deadline_ = now;  // more than a frame late: a new schedule
+    return deadline_;
+}
+
+inline void PresentStatistics::Record(RetracePacer::Clock::time_point presentedAt) {
+    if (any_) {
+        const double ms = std::chrono::duration<double, std::milli>(presentedAt - last_).count();
+        if (count_ == 0 || ms < minMs_) minMs_ = ms;
+        if (count_ == 0 || ms > maxMs_) maxMs_ = ms;
+        totalMs_ += ms;
+        ++count_;
+    }
+    any_ = true;
+    last_ = presentedAt;
+}
+
+inline std::string PresentStatistics::Summary() const {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "%llu present intervals: mean %.3f ms (%.2f Hz), min %.3f ms, max %.3f ms",
+                  static_cast<unsigned long long>(count_), MeanMs(),
+                  MeanMs() > 0.0 ? 1000.0 / MeanMs() : 0.0, minMs_, maxMs_);
+    return line;
+}
+
+}  // namespace platform

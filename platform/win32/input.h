@@ -1,0 +1,26 @@
+// The Win32 stand-in's seams for the backends, the replay tool and tests.
+#pragma once
+
+#include <windows.h>
+
+namespace platform {
+
+// Queues a keyboard message from the backend: it is delivered after every
+// posted message and before WM_QUIT, as Win32 orders hardware input. False
+// (and nothing queued) for a bogus or destroyed window.
+BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The lParam of WM_KEYDOWN / WM_KEYUP: repeat count 1, the scan code, the
+// extended-key bit, the previous key state (set on a repeat and on every
+// release) and the transition state (set on a release).
+LPARAM KeyMessageLParam(bool release, bool repeat, unsigned scanCode, bool extended);
+
+// Called with the four arguments of every DefWindowProcA call, for tests
+// that check what reaches the default handling; null stops it.
+void SetDefaultProcedureObserver(void (*observer)(HWND, UINT, WPARAM, LPARAM));
+
+// Forgets every window, class and queued message of the calling thread
+// without running any window procedure: a clean start for the next test.
+void ResetWindowing();
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+// Any bytes through the texture loader onto a recording device: refused or
+// turned into one texture of a size the device takes, never a crash, an
+// out-of-bounds access or an unbounded allocation.
+#include <d3dx8.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "support/recording_d3d.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 0xFFFFFFFFu) return 0;
+    test_support::CallLog log;
+    test_support::RecordingDevice device(&log);
+    IDirect3DTexture8* texture = nullptr;
+    const HRESULT result =
+        D3DXCreateTextureFromFileInMemory(&device, data, static_cast<UINT>(size), &texture);
+    if (SUCCEEDED(result)) {
+        const auto* made = static_cast<test_support::RecordingTexture*>(texture);
+        if (device.textures.size() != 1 || made != device.textures[0] || made->width == 0 ||
+            made->height == 0 || made->width > 4096 || made->height > 4096)
+            __builtin_trap();
+        texture->Release();
+    } else if (texture != nullptr) {
+        __builtin_trap();  // a failure wrote the caller's pointer
+    }
+    return 0;
+}

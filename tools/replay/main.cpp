@@ -1,0 +1,163 @@
+// tarvisk-replay: runs the unchanged program (its WinMain) on the headless
+// backend, unpaced, with a key script in place of a keyboard, and writes the
+// frames asked for as PNG pictures, the camera's motion trace and, as the
+// program always does, "log.txt" in the run's folder.
+#include <mmsystem.h>
+#include <stb/stb_image_write.h>
+#include <unistd.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/application.h"
+#include "platform/backend/frame_convert.h"
+#include "platform/d3d8/adapter_seam.h"
+#include "platform/headless/headless.h"
+#include "platform/win32/input.h"
+#include "scene/motion_trace.h"
+#include "tools/replay/options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One key message of the script, sent once the program has presented
+// `afterFrames` frames, before it renders the next one.
+struct ScriptEvent {
+    unsigned afterFrames;
+    UINT message;
+    WPARAM key;
+};
+
+std::vector<ScriptEvent> ScriptEvents(const replay::Options& options) {
+    std::vector<ScriptEvent> events;
+    for (const replay::KeyHold& hold : options.keys) {
+        events.push_back({hold.first - 1, WM_KEYDOWN, hold.key});
+        events.push_back({hold.last, WM_KEYUP, hold.key});
+    }
+    // Releases before presses at the same moment, so that back-to-back holds
+    // of one key read as a release and a new press; Escape comes last.
+    std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
+        if (a.afterFrames != b.afterFrames) return a.afterFrames < b.afterFrames;
+        return a.message == WM_KEYUP && b.message == WM_KEYDOWN;
+    });
+    events.push_back({options.frames, WM_KEYDOWN, VK_ESCAPE});
+    events.push_back({options.frames, WM_KEYUP, VK_ESCAPE});
+    return events;
+}
+
+void PostKey(const ScriptEvent& event) {
+    const HWND window = platform::headless::MirroredWindow();
+    if (window == nullptr) return;  // the program's window is gone: nobody to tell
+    const bool release = event.message == WM_KEYUP;
+    platform::PostInputMessage(window, event.message, event.key,
+                               platform::KeyMessageLParam(release, false, 0, true));
+}
+
+bool WritePng(const fs::path& path, const platform::FrameImage& frame) {
+    const std::vector<uint32_t> pixels = platform::ToXrgb8888(frame);
+    if (pixels.empty() || pixels.size() != static_cast<size_t>(frame.width) * frame.height)
+        return false;
+    std::vector<unsigned char> rgb(pixels.size() * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        rgb[i * 3 + 0] = static_cast<unsigned char>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
+    }
+    return stbi_write_png(path.c_str(), frame.width, frame.height, 3, rgb.data(), frame.width * 3) != 0;
+}
+
+fs::path PngPath(const fs::path& folder, unsigned frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06u.png", frame);
+    return folder / name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    replay::Options options;
+    std::string error;
+    if (!replay::ParseOptions(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "tarvisk-replay: %s\n%s", error.c_str(), replay::kUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(replay::kUsage, stdout);
+        return 0;
+    }
+
+    // Pictures and the trace belong to the caller's folder, not the run's.
+    std::error_code problem;
+    const fs::path started = fs::current_path();
+    const fs::path outDir = options.out.empty() ? started : fs::absolute(options.out, problem);
+    const fs::path runDir = options.dir.empty() ? started : fs::absolute(options.dir, problem);
+    if (!fs::is_directory(runDir, problem)) {
+        std::fprintf(stderr, "tarvisk-replay: --dir %s is not a folder\n%s", runDir.c_str(),
+                     replay::kUsage);
+        return 2;
+    }
+    const bool anyPng = options.pngEvery != 0 || !options.pngFrames.empty();
+    if (anyPng && !fs::is_directory(outDir, problem) && !fs::create_directories(outDir, problem)) {
+        std::fprintf(stderr, "tarvisk-replay: cannot make the folder %s: %s\n", outDir.c_str(),
+                     problem.message().c_str());
+        return 1;
+    }
+    FILE* trace = nullptr;
+    if (!options.trace.empty()) {
+        const fs::path tracePath = fs::absolute(options.trace, problem);
+        trace = std::fopen(tracePath.c_str(), "wb");
+        if (trace == nullptr) {
+            std::fprintf(stderr, "tarvisk-replay: cannot write %s: %s\n", tracePath.c_str(),
+                         std::strerror(errno));
+            return 1;
+        }
+        WriteMotionTraceHeader(trace);
+    }
+
+    platform::headless::Reset();
+    platform::AdapterOverrides overrides;
+    overrides.modes = options.modes;
+    overrides.depthFormats = options.depthFormats;
+    overrides.failDirect3DCreate = options.noDirect3D;
+    overrides.failCreateDevice = options.failCreate;
+    platform::SetAdapterOverrides(overrides);
+
+    const std::vector<ScriptEvent> events = ScriptEvents(options);
+    size_t nextEvent = 0;
+    platform::headless::SetIdleHook([&](unsigned framesPresented) {
+        while (nextEvent < events.size() && events[nextEvent].afterFrames <= framesPresented)
+            PostKey(events[nextEvent++]);
+    });
+
+    bool pngFailed = false;
+    platform::headless::SetPresentHook([&](const platform::FrameImage& frame) {
+        const unsigned number = platform::headless::FramesPresented();
+        if (trace != nullptr && g_app != nullptr) WriteMotionTraceRow(trace, number, *g_app);
+        const bool wanted = options.pngEvery != 0 ? number % options.pngEvery == 0
+                                                  : options.pngFrames.count(number) != 0;
+        if (wanted && !WritePng(PngPath(outDir, number), frame)) {
+            if (!pngFailed)
+                std::fprintf(stderr, "tarvisk-replay: cannot write %s\n",
+                             PngPath(outDir, number).c_str());
+            pngFailed = true;
+        }
+    });
+
+    if (chdir(runDir.c_str()) != 0) {
+        std::fprintf(stderr, "tarvisk-replay: cannot enter %s: %s\n", runDir.c_str(),
+                     std::strerror(errno));
+        return 2;
+    }
+    const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""),
+                                 SW_SHOWDEFAULT);
+
+    bool traceFailed = false;
+    if (trace != nullptr) traceFailed = std::ferror(trace) != 0 || std::fclose(trace) != 0;
+    if (traceFailed) std::fprintf(stderr, "tarvisk-replay: the trace could not be written\n");
+    return pngFailed || traceFailed ? 1 : exitCode;
+}

@@ -1,0 +1,216 @@
+#include "tools/replay/options.h"
+
+#include <strings.h>
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace replay {
+
+const char kUsage[] =
+    "usage: tarvisk-replay [--dir DIR] [--keys SCRIPT] [--frames N]\n"
+    "                      [--png-every K | --png-frames LIST] [--out OUTDIR] [--trace FILE]\n"
+    "                      [--modes LIST] [--depth LIST] [--fail-create] [--no-d3d]\n"
+    "Runs the walk-through headless and unpaced, with a key script for a keyboard.\n"
+    "  --dir DIR         working directory of the run: textures and log.txt (default: here)\n"
+    "  --keys SCRIPT     KEY:FIRST-LAST,... with KEY up, down, left or right: held from\n"
+    "                    frame FIRST to frame LAST (from 1)\n"
+    "  --frames N        Escape is pressed and released after frame N (default 100)\n"
+    "  --png-every K     writes every K-th frame as OUTDIR/frame-NNNNNN.png\n"
+    "  --png-frames LIST writes the frames listed (comma-separated numbers)\n"
+    "  --out OUTDIR      folder for the pictures (default: here; made if missing)\n"
+    "  --trace FILE      writes the camera's motion, one CSV row per frame\n"
+    "  --modes LIST      the adapter's modes: WxH:FORMAT[@HZ],... or none\n"
+    "  --depth LIST      depth formats accepted: numbers, comma-separated, or none\n"
+    "  --fail-create     device creation fails\n"
+    "  --no-d3d          Direct3D object creation fails\n"
+    "Relative OUTDIR and FILE are taken from where the tool was started, not from DIR.\n"
+    "Exit code: 2 for a bad command line, 1 when a picture or the trace cannot be\n"
+    "written, otherwise the program's own (0).\n";
+
+namespace {
+
+constexpr unsigned kMostFrames = 100'000'000;
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+// Plain decimal digits only (no sign, no spaces), at most `most`.
+bool Number(std::string_view text, unsigned most, unsigned* value) {
+    if (text.empty() || text.size() > 10) return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    unsigned long long parsed = 0;
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (problem != std::errc() || end != text.data() + text.size() || parsed > most) return false;
+    *value = static_cast<unsigned>(parsed);
+    return true;
+}
+
+bool KeyName(std::string_view name, WPARAM* key) {
+    static const struct {
+        const char* name;
+        WPARAM key;
+    } kKeys[] = {{"up", VK_UP}, {"down", VK_DOWN}, {"left", VK_LEFT}, {"right", VK_RIGHT}};
+    for (const auto& entry : kKeys)
+        if (name.size() == std::strlen(entry.name) &&
+            strncasecmp(name.data(), entry.name, name.size()) == 0) {
+            *key = entry.key;
+            return true;
+        }
+    return false;
+}
+
+bool ParseKeys(std::string_view script, std::vector<KeyHold>* holds) {
+    holds->clear();
+    if (script.empty()) return true;  // nothing held
+    for (const std::string_view item : Split(script, ',')) {
+        const size_t colon = item.find(':');
+        const size_t dash = item.find('-');
+        if (colon == std::string_view::npos || dash == std::string_view::npos || dash < colon)
+            return false;
+        KeyHold hold;
+        if (!KeyName(item.substr(0, colon), &hold.key) ||
+            !Number(item.substr(colon + 1, dash - colon - 1), kMostFrames, &hold.first) ||
+            !Number(item.substr(dash + 1), kMostFrames, &hold.last) || hold.first < 1 ||
+            hold.last < hold.first)
+            return false;
+        // One key cannot be held twice at once: its press and release would cross.
+        for (const KeyHold& other : *holds)
+            if (other.key == hold.key && hold.first <= other.last && other.first <= hold.last)
+                return false;
+        holds->push_back(hold);
+    }
+    return true;
+}
+
+bool ParseModes(std::string_view list, std::vector<D3DDISPLAYMODE>* modes) {
+    modes->clear();
+    if (list == "none") return true;
+    for (const std::string_view item : Split(list, ',')) {
+        const size_t x = item.find('x');
+        const size_t colon = item.find(':');
+        const size_t at = item.find('@');
+        if (x == std::string_view::npos || colon == std::string_view::npos || colon < x ||
+            (at != std::string_view::npos && at < colon))
+            return false;
+        D3DDISPLAYMODE mode{0, 0, 60, D3DFMT_UNKNOWN};
+        unsigned format = 0;
+        const size_t formatEnd = at == std::string_view::npos ? item.size() : at;
+        if (!Number(item.substr(0, x), 16384, &mode.Width) ||
+            !Number(item.substr(x + 1, colon - x - 1), 16384, &mode.Height) ||
+            !Number(item.substr(colon + 1, formatEnd - colon - 1), 0x7FFFFFFF, &format) ||
+            (at != std::string_view::npos && !Number(item.substr(at + 1), 1000, &mode.RefreshRate)))
+            return false;
+        mode.Format = static_cast<D3DFORMAT>(format);
+        modes->push_back(mode);
+    }
+    return true;
+}
+
+bool ParseFormats(std::string_view list, std::vector<D3DFORMAT>* formats) {
+    formats->clear();
+    if (list == "none") return true;
+    for (const std::string_view item : Split(list, ',')) {
+        unsigned format = 0;
+        if (!Number(item, 0x7FFFFFFF, &format)) return false;
+        formats->push_back(static_cast<D3DFORMAT>(format));
+    }
+    return true;
+}
+
+bool ParseFrameList(std::string_view list, std::set<unsigned>* frames) {
+    frames->clear();
+    for (const std::string_view item : Split(list, ',')) {
+        unsigned frame = 0;
+        if (!Number(item, kMostFrames, &frame) || frame < 1) return false;
+        frames->insert(frame);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, const char* const* argv, Options* options, std::string* error) {
+    *options = Options();
+    bool pngEveryGiven = false, pngFramesGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view flag = argv[i];
+        std::string_view value;
+        bool hasValue = false;
+        if (const size_t equals = flag.find('='); flag.starts_with("--") && equals != flag.npos) {
+            value = flag.substr(equals + 1);
+            flag = flag.substr(0, equals);
+            hasValue = true;
+        }
+        const auto takeValue = [&]() {
+            if (hasValue) return true;
+            if (i + 1 >= argc) return false;
+            value = argv[++i];
+            return true;
+        };
+        const auto bad = [&](const char* what) {
+            *error = std::string(what) + " " + std::string(flag) + ": '" + std::string(value) + "'";
+            return false;
+        };
+
+        if (flag == "--fail-create" || flag == "--no-d3d" || flag == "--help" || flag == "-h") {
+            if (hasValue) return bad("no value expected for");
+            if (flag == "--fail-create") options->failCreate = true;
+            else if (flag == "--no-d3d") options->noDirect3D = true;
+            else options->help = true;
+            continue;
+        }
+        static const char* const kWithValue[] = {"--dir", "--keys", "--frames", "--png-every",
+                                                 "--png-frames", "--out", "--trace", "--modes",
+                                                 "--depth"};
+        bool known = false;
+        for (const char* name : kWithValue) known = known || flag == name;
+        if (!known) {
+            *error = "unknown argument '" + std::string(argv[i]) + "'";
+            return false;
+        }
+        if (!takeValue()) {
+            *error = "missing value for " + std::string(flag);
+            return false;
+        }
+
+        if (flag == "--dir" || flag == "--out" || flag == "--trace") {
+            if (value.empty()) return bad("empty path for");
+            (flag == "--dir" ? options->dir : flag == "--out" ? options->out : options->trace) = value;
+        } else if (flag == "--keys") {
+            if (!ParseKeys(value, &options->keys)) return bad("malformed key script for");
+        } else if (flag == "--frames") {
+            if (!Number(value, kMostFrames, &options->frames)) return bad("bad frame count for");
+        } else if (flag == "--png-every") {
+            if (!Number(value, kMostFrames, &options->pngEvery) || options->pngEvery == 0)
+                return bad("bad interval for");
+            pngEveryGiven = true;
+        } else if (flag == "--png-frames") {
+            if (!ParseFrameList(value, &options->pngFrames)) return bad("bad frame list for");
+            pngFramesGiven = true;
+        } else if (flag == "--modes") {
+            options->modes.emplace();
+            if (!ParseModes(value, &*options->modes)) return bad("malformed mode list for");
+        } else if (flag == "--depth") {
+            options->depthFormats.emplace();
+            if (!ParseFormats(value, &*options->depthFormats)) return bad("malformed format list for");
+        }
+    }
+    if (pngEveryGiven && pngFramesGiven) {
+        *error = "--png-every and --png-frames exclude each other";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace replay

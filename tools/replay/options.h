@@ -1,0 +1,43 @@
+// The replay tool's command line.
+#pragma once
+
+#include <d3d8.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace replay {
+
+// A key held from frame `first` to frame `last`, both included, frames
+// counted from 1 as the program counts them.
+struct KeyHold {
+    WPARAM key = 0;
+    unsigned first = 0;
+    unsigned last = 0;
+};
+
+struct Options {
+    std::filesystem::path dir;  // empty: where the tool was started
+    std::vector<KeyHold> keys;
+    unsigned frames = 100;
+    unsigned pngEvery = 0;       // 0: not every K-th frame
+    std::set<unsigned> pngFrames;
+    std::filesystem::path out;    // empty: where the tool was started
+    std::filesystem::path trace;  // empty: no trace
+    std::optional<std::vector<D3DDISPLAYMODE>> modes;
+    std::optional<std::vector<D3DFORMAT>> depthFormats;
+    bool failCreate = false;
+    bool noDirect3D = false;
+    bool help = false;
+};
+
+extern const char kUsage[];
+
+// False, with what is wrong, for anything the tool does not understand.
+bool ParseOptions(int argc, const char* const* argv, Options* options, std::string* error);
+
+}  // namespace replay
