@@ -99,6 +99,28 @@ TEST_P(RasterTest, TrianglesSharingAnEdgeCoverEachPixelOnce) {
     }
 }
 
+TEST_P(RasterTest, VerticesThatAreNotNumbersDrawNothing) {
+    Open(8, 8);
+    const float nan = std::nanf(""), inf = INFINITY;
+    const struct {
+        const char* name;
+        std::vector<ScreenVertex> triangle;
+    } cases[] = {
+        {"x not a number", {V(nan, 0), V(8, 0), V(0, 8)}},
+        {"infinite y", {V(0, inf), V(8, 0), V(0, 8)}},
+        {"depth not a number", {V(0, 0, ~0u, nan), V(8, 0), V(0, 8)}},
+        {"infinite 1/w", {V(0, 0, ~0u, 0.5f, 0, 0, inf), V(8, 0), V(0, 8)}},
+        {"far beyond any target", {V(-3e9f, 0), V(3e9f, 0), V(0, 8)}},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(CoverageOf(c.triangle).empty()) << c.name;
+    // Transformed: a position that is not a number takes its triangle with it.
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    EXPECT_EQ(Draw(std::vector<WorldVertex>{{nan, 0, 0.5f, ~0u, 0, 0}, {1, 0, 0.5f, ~0u, 0, 0}, {0, 1, 0.5f, ~0u, 0, 0}},
+                   kWorldVertexFormat),
+              D3D_OK);
+    EXPECT_EQ(Count(Frame(), kWhite), 0);
+}
+
 TEST_P(RasterTest, CullingFollowsTheWindingOnScreen) {
     Open(8, 8);
     // y grows downwards: (0,0) (6,0) (0,6) runs clockwise on screen.

@@ -428,8 +428,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
         return D3DERR_INVALIDCALL;
     const UINT vertices = VerticesFor(type, primitiveCount);
     // The last vertex read must end inside the buffer.
-    const unsigned long long end =
-        (static_cast<unsigned long long>(startVertex) + vertices - 1) * streamStride + layout.size;
+    const unsigned __int128 end =
+        (static_cast<unsigned __int128>(startVertex) + vertices - 1) * streamStride + layout.size;
     if (vertices == 0 || end > stream->Length()) return D3DERR_INVALIDCALL;
 
     DrawState draw;

@@ -17,7 +17,8 @@
 namespace d3d8 {
 namespace {
 
-double Clamp(double v, double low, double high) { return v < low ? low : (v > high ? high : v); }
+// Into 0..high; not a number becomes 0.
+double Clamp(double v, double high) { return v > 0.0 ? (v < high ? v : high) : 0.0; }
 
 struct RowPlane {
     __m256 start, dx;
@@ -39,7 +40,7 @@ struct DepthRow {
 
     void Begin(const SpanSetup& s, int y, int xs, int xe, int xg) {
         auto fixed = [&](int x) {
-            const double v = Clamp(s.depthValue.c + s.depthValue.dx * x + s.depthValue.dy * y, 0.0, s.depthMax);
+            const double v = Clamp(s.depthValue.c + s.depthValue.dx * x + s.depthValue.dy * y, s.depthMax);
             return static_cast<uint64_t>(v * 4294967296.0);
         };
         const uint64_t first = fixed(xs);
