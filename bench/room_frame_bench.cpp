@@ -6,6 +6,7 @@
 #include <d3dx8.h>
 
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -129,15 +130,19 @@ void RoomFrame(benchmark::State& state, const View& view, UINT width, UINT heigh
                           view.m[14], view.m[15]);
     D3DXMATRIX projection;
     D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 4, 1.0f, 1.0f, 500.0f);
+    timespec before{}, after{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
     for (auto _ : state) room.Frame(viewMatrix, projection);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    const double cpuMs = (after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) * 1e-6;
 
     // How much of the frame the room covers (the rest stays black).
     const std::vector<uint32_t> pixels = platform::ToXrgb8888(platform::headless::LastFrame());
     size_t covered = 0;
     for (uint32_t p : pixels) covered += p != 0;
     const double framePixels = double(width) * height;
-    state.counters["ms/frame"] =
-        benchmark::Counter(double(state.iterations()) * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Processor time of this thread per frame, like the CPU column.
+    state.counters["ms/frame"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
     state.counters["Mpix/s"] = benchmark::Counter(double(state.iterations()) * framePixels * 1e-6,
                                                   benchmark::Counter::kIsRate);
     state.counters["covered%"] = 100.0 * double(covered) / framePixels;

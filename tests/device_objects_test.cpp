@@ -116,7 +116,7 @@ TEST_F(CreateDeviceTest, RefusesWhatItCannotHonour) {
     for (const auto& c : cases) EXPECT_LT(Create(c.parameters), 0) << c.name;
 
     D3DPRESENT_PARAMETERS p = WindowedParameters(64, 64);
-    p.SwapEffect = static_cast<D3DSWAPEFFECT>(9);
+    p.SwapEffect = static_cast<D3DSWAPEFFECT>(7);  // representable, but no swap effect
     EXPECT_LT(Create(p), 0) << "swap effect";
     p = WindowedParameters(64, 64);
     p.hDeviceWindow = nullptr;

@@ -99,6 +99,28 @@ TEST_P(RasterTest, TrianglesSharingAnEdgeCoverEachPixelOnce) {
     }
 }
 
+TEST_P(RasterTest, VerticesThatAreNotNumbersDrawNothing) {
+    Open(8, 8);
+    const float nan = std::nanf(""), inf = INFINITY;
+    const struct {
+        const char* name;
+        std::vector<ScreenVertex> triangle;
+    } cases[] = {
+        {"x not a number", {V(nan, 0), V(8, 0), V(0, 8)}},
+        {"infinite y", {V(0, inf), V(8, 0), V(0, 8)}},
+        {"depth not a number", {V(0, 0, ~0u, nan), V(8, 0), V(0, 8)}},
+        {"infinite 1/w", {V(0, 0, ~0u, 0.5f, 0, 0, inf), V(8, 0), V(0, 8)}},
+        {"far beyond any target", {V(-3e9f, 0), V(3e9f, 0), V(0, 8)}},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(CoverageOf(c.triangle).empty()) << c.name;
+    // Transformed: a position that is not a number takes its triangle with it.
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    EXPECT_EQ(Draw(std::vector<WorldVertex>{{nan, 0, 0.5f, ~0u, 0, 0}, {1, 0, 0.5f, ~0u, 0, 0}, {0, 1, 0.5f, ~0u, 0, 0}},
+                   kWorldVertexFormat),
+              D3D_OK);
+    EXPECT_EQ(Count(Frame(), kWhite), 0);
+}
+
 TEST_P(RasterTest, CullingFollowsTheWindingOnScreen) {
     Open(8, 8);
     // y grows downwards: (0,0) (6,0) (0,6) runs clockwise on screen.
@@ -340,6 +362,29 @@ TEST_P(TextureTest, VertexColoursBlendAcrossTheTriangle) {
 }
 
 // ---- Formats -------------------------------------------------------------------
+
+TEST_P(RasterTest, ClearTakesRectanglesWithinTheViewport) {
+    Open(8, 6);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFF0000, 1.0f, 0);
+    const D3DRECT rects[] = {{1, 1, 3, 2}, {6, 4, 20, 20}};
+    device->Clear(2, rects, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    const D3DVIEWPORT8 lower{0, 3, 8, 3, 0.0f, 1.0f};
+    device->SetViewport(&lower);
+    device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.25f, 0);  // the lower half now holds depth 0.25
+    const D3DVIEWPORT8 whole{0, 0, 8, 6, 0.0f, 1.0f};
+    device->SetViewport(&whole);
+    DrawScreen({V(0, 0, 0xFF00FF00, 0.5f), V(8, 0, 0xFF00FF00, 0.5f), V(0, 6, 0xFF00FF00, 0.5f),
+                V(8, 0, 0xFF00FF00, 0.5f), V(8, 6, 0xFF00FF00, 0.5f), V(0, 6, 0xFF00FF00, 0.5f)});
+    const std::vector<uint32_t> frame = Frame();
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool blue = (x >= 1 && x < 3 && y == 1) || (x >= 6 && y >= 4);
+            const uint32_t expected = y < 3 ? 0x00FF00 : (blue ? 0x0000FF : 0xFF0000);
+            EXPECT_EQ(Pixel(frame, x, y), expected) << x << "," << y;
+        }
+    EXPECT_EQ(device->Clear(1, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 2.0f, 0), D3DERR_INVALIDCALL);
+}
 
 TEST_P(RasterTest, EveryBackBufferFormatPacksItsPixels) {
     const struct {

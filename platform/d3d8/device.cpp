@@ -217,6 +217,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     // The whole back buffer goes to the device window, whatever the rectangles.
+    backBuffer.SettleAll();
     platform::FrameImage frame;
     frame.pixels = backBuffer.pixels.get();
     frame.width = backBuffer.width;
@@ -343,7 +344,7 @@ HRESULT Device::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* strea
     return D3D_OK;
 }
 
-void Device::PrepareDraw(DrawState* draw) const {
+void Device::PrepareDraw(DrawState* draw) {
     SpanSetup& s = draw->setup;
     const DWORD* rs = state.renderStates;
 
@@ -356,6 +357,7 @@ void Device::PrepareDraw(DrawState* draw) const {
         s.depthPass = DepthPassMask(rs[D3DRS_ZFUNC]);
         s.depthWrite = rs[D3DRS_ZWRITEENABLE] != FALSE;
         s.depth = depthBuffer.storage.get();
+        s.depthSurface = &depthBuffer;
         s.depthPitch = depthBuffer.pitch * (depthBuffer.bits == 16 ? 2 : 4);
         draw->depthScale = depthBuffer.MaxValue();
     }
@@ -409,6 +411,7 @@ void Device::PrepareDraw(DrawState* draw) const {
         s.blueShift = packed.blueShift;
     }
     s.colour = backBuffer.pixels.get();
+    s.colourSurface = &backBuffer;
     s.colourPitch = backBuffer.pitch;
 
     draw->span = SelectSpan(depth, lessEqual, colour, powerOfTwo, target);
@@ -428,8 +431,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
         return D3DERR_INVALIDCALL;
     const UINT vertices = VerticesFor(type, primitiveCount);
     // The last vertex read must end inside the buffer.
-    const unsigned long long end =
-        (static_cast<unsigned long long>(startVertex) + vertices - 1) * streamStride + layout.size;
+    const unsigned __int128 end =
+        (static_cast<unsigned __int128>(startVertex) + vertices - 1) * streamStride + layout.size;
     if (vertices == 0 || end > stream->Length()) return D3DERR_INVALIDCALL;
 
     DrawState draw;

@@ -62,7 +62,7 @@ private:
     ~Device() = default;
     void Shutdown();
     D3DMATRIX* Transform(D3DTRANSFORMSTATETYPE state);
-    void PrepareDraw(DrawState* draw) const;
+    void PrepareDraw(DrawState* draw);
 
     Direct3D* creator;
     HWND window;

@@ -47,7 +47,38 @@ void FillRows(uint8_t* base, int pitch, int rowBytes, const PixelRect& rect, int
         FillPattern(base + static_cast<ptrdiff_t>(y) * pitch + from, to - from, pattern);
 }
 
+void FillRow(uint8_t* row, int pitch, PendingRows& pending, int y) {
+    FillPattern(row, static_cast<size_t>(pitch), _mm_set1_epi32(static_cast<int>(pending.word)));
+    pending.rows[y] = 0;
+    --pending.count;
+}
+
+// A clear of whole rows only marks them.
+void MarkRows(PendingRows& pending, int height, const PixelRect& rect, uint32_t word) {
+    if (pending.rows.size() != static_cast<size_t>(height)) pending.rows.assign(height, 0);
+    pending.word = word;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        pending.count += pending.rows[y] == 0;
+        pending.rows[y] = 1;
+    }
+}
+
 }  // namespace
+
+void ColourSurface::SettleRow(int y) { FillRow(Row(y), pitch, pending, y); }
+
+void ColourSurface::SettleAll() {
+    for (int y = 0; pending.count != 0 && y < height; ++y) Settle(y);
+}
+
+void DepthSurface::SettleRow(int y) {
+    const int bytes = pitch * (bits == 16 ? 2 : 4);
+    FillRow(storage.get() + static_cast<ptrdiff_t>(y) * bytes, bytes, pending, y);
+}
+
+void DepthSurface::SettleAll() {
+    for (int y = 0; pending.count != 0 && y < height; ++y) Settle(y);
+}
 
 void AlignedFree::operator()(void* p) const { std::free(p); }
 
@@ -86,7 +117,7 @@ bool CreateDepthSurface(int bits, int width, int height, DepthSurface* surface) 
     return surface->storage != nullptr;
 }
 
-void FillColour(const ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour) {
+void FillColour(ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour) {
     if (rect.left >= rect.right || rect.top >= rect.bottom) return;
     const uint32_t packed = PackColour(surface.format, colour);
     const int rowBytes = surface.width * surface.bytesPerPixel;
@@ -103,15 +134,27 @@ void FillColour(const ColourSurface& surface, const PixelRect& rect, D3DCOLOR co
         return;
     }
     const uint32_t word = surface.bytesPerPixel == 2 ? (packed & 0xFFFF) * 0x10001u : packed;
+    if (rect.left == 0 && rect.right >= surface.width) {
+        if (surface.pending.word != word) surface.SettleAll();  // one value pends at a time
+        MarkRows(surface.pending, surface.height, rect, word);
+        return;
+    }
+    surface.SettleAll();
     FillRows(surface.pixels.get(), surface.pitch, rowBytes, rect, surface.bytesPerPixel,
              _mm_set1_epi32(static_cast<int>(word)));
 }
 
-void FillDepth(const DepthSurface& surface, const PixelRect& rect, float z) {
+void FillDepth(DepthSurface& surface, const PixelRect& rect, float z) {
     if (!surface.Present() || rect.left >= rect.right || rect.top >= rect.bottom) return;
     const uint32_t value = surface.Quantise(z);
     const int element = surface.bits == 16 ? 2 : 4;
     const uint32_t word = element == 2 ? value * 0x10001u : value;
+    if (rect.left == 0 && rect.right >= surface.width) {
+        if (surface.pending.word != word) surface.SettleAll();  // one value pends at a time
+        MarkRows(surface.pending, surface.height, rect, word);
+        return;
+    }
+    surface.SettleAll();
     FillRows(surface.storage.get(), surface.pitch * element, surface.width * element, rect, element,
              _mm_set1_epi32(static_cast<int>(word)));
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace d3d8 {
 
@@ -17,6 +18,15 @@ using AlignedBytes = std::unique_ptr<uint8_t[], AlignedFree>;
 // Zeroed storage aligned to 64 bytes; null when it cannot be had.
 AlignedBytes AllocateAligned(size_t bytes);
 
+// Rows that a clear of whole rows has not written yet. Each is filled just
+// before it is first drawn into (so that it is still in cache when the span
+// reads it) or, for colour, when the frame is presented.
+struct PendingRows {
+    std::vector<uint8_t> rows;  // 1: still to be filled with `word`
+    uint32_t word = 0;          // the clear value repeated to 32 bits
+    int count = 0;
+};
+
 struct ColourSurface {
     D3DFORMAT format = D3DFMT_UNKNOWN;
     int width = 0;
@@ -24,8 +34,14 @@ struct ColourSurface {
     int bytesPerPixel = 0;
     int pitch = 0;  // bytes
     AlignedBytes pixels;
+    PendingRows pending;
 
     uint8_t* Row(int y) const { return pixels.get() + static_cast<ptrdiff_t>(y) * pitch; }
+    void Settle(int y) {
+        if (pending.count != 0 && pending.rows[y]) SettleRow(y);
+    }
+    void SettleAll();
+    void SettleRow(int y);
 };
 
 struct DepthSurface {
@@ -34,8 +50,14 @@ struct DepthSurface {
     int height = 0;
     int pitch = 0;  // elements (uint16 for 16 bits, uint32 otherwise)
     AlignedBytes storage;
+    PendingRows pending;
 
     bool Present() const { return bits != 0; }
+    void Settle(int y) {
+        if (pending.count != 0 && pending.rows[y]) SettleRow(y);
+    }
+    void SettleAll();
+    void SettleRow(int y);
     // Largest stored value: depth 1.0.
     uint32_t MaxValue() const { return bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
     uint32_t Quantise(float z) const;
@@ -48,7 +70,7 @@ struct PixelRect {
     int left, top, right, bottom;  // right and bottom exclusive
 };
 
-void FillColour(const ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour);
-void FillDepth(const DepthSurface& surface, const PixelRect& rect, float z);
+void FillColour(ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour);
+void FillDepth(DepthSurface& surface, const PixelRect& rect, float z);
 
 }  // namespace d3d8

@@ -78,7 +78,11 @@ void WalkTriangle(const FixedPoint vertices[3], const PixelRect& scissor, SpanFu
         for (int y = begin; y < end; ++y) {
             const int xl = std::max(left.Pixel(), scissor.left);
             const int xr = std::min(right.Pixel(), scissor.right);
-            if (xl < xr) span(setup, y, xl, xr);
+            if (xl < xr) {
+                if (setup.colourSurface != nullptr) setup.colourSurface->Settle(y);
+                if (setup.depthSurface != nullptr) setup.depthSurface->Settle(y);
+                span(setup, y, xl, xr);
+            }
             left.Next();
             right.Next();
         }

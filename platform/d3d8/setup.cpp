@@ -96,8 +96,10 @@ ScreenVertex ToScreen(const ClipVertex& v, const D3DVIEWPORT8& viewport) {
 void DrawPolygon(const ScreenVertex* vertices, int count, DrawState& state) {
     FixedPoint fixed[16];
     if (count < 3 || count > 16) return;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         if (!Snap(vertices[i], &fixed[i])) return;
+        if (!std::isfinite(vertices[i].z) || !std::isfinite(vertices[i].rhw)) return;
+    }
 
     // Winding on screen, y down: a positive area runs clockwise.
     int64_t area = 0;

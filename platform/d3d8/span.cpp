@@ -2,7 +2,6 @@
 
 #include <emmintrin.h>
 
-#include <algorithm>
 #include <cstddef>
 
 namespace d3d8 {
@@ -33,7 +32,8 @@ struct DepthRow {
 
     void Begin(const SpanSetup& s, int y, int xs, int xe, int xg) {
         auto fixed = [&](int x) {
-            const double v = std::clamp(s.depthValue.At(x, y), 0.0, s.depthMax);
+            double v = s.depthValue.At(x, y);
+            v = v > 0.0 ? (v < s.depthMax ? v : s.depthMax) : 0.0;  // not a number: 0
             return static_cast<uint64_t>(v * 4294967296.0);
         };
         const uint64_t first = fixed(xs);

@@ -8,6 +8,9 @@
 
 namespace d3d8 {
 
+struct ColourSurface;
+struct DepthSurface;
+
 enum class DepthKind { None, U16, U32 };
 enum class ColourKind { Diffuse, Texture, Modulate };  // Modulate: texture × diffuse
 enum class TargetKind { Argb32, Rgb24, Packed16 };
@@ -22,6 +25,10 @@ struct Plane {
 enum : int { kDepthLess = 1, kDepthEqual = 2, kDepthGreater = 4 };
 
 struct SpanSetup {
+    // The surfaces whose rows the walker settles before a span touches them
+    // (depth only when the span tests depth).
+    ColourSurface* colourSurface = nullptr;
+    DepthSurface* depthSurface = nullptr;
     // Target rows: base address and pitch in bytes.
     uint8_t* colour = nullptr;
     int colourPitch = 0;

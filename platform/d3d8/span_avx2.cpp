@@ -17,7 +17,8 @@
 namespace d3d8 {
 namespace {
 
-double Clamp(double v, double low, double high) { return v < low ? low : (v > high ? high : v); }
+// Into 0..high; not a number becomes 0.
+double Clamp(double v, double high) { return v > 0.0 ? (v < high ? v : high) : 0.0; }
 
 struct RowPlane {
     __m256 start, dx;
@@ -39,7 +40,7 @@ struct DepthRow {
 
     void Begin(const SpanSetup& s, int y, int xs, int xe, int xg) {
         auto fixed = [&](int x) {
-            const double v = Clamp(s.depthValue.c + s.depthValue.dx * x + s.depthValue.dy * y, 0.0, s.depthMax);
+            const double v = Clamp(s.depthValue.c + s.depthValue.dx * x + s.depthValue.dy * y, s.depthMax);
             return static_cast<uint64_t>(v * 4294967296.0);
         };
         const uint64_t first = fixed(xs);
@@ -239,7 +240,11 @@ struct TargetStage<TargetKind::Argb32> {
     void Begin(const SpanSetup& s, int y) { row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch; }
     void Write(int x, __m256i c, __m256i pass) const {
         auto* p = reinterpret_cast<__m256i*>(row + x * 4);
-        _mm256_store_si256(p, Select(pass, c, _mm256_load_si256(p)));
+        // A whole group needs no read of what it covers.
+        if (_mm256_testc_si256(pass, _mm256_set1_epi32(-1)))
+            _mm256_store_si256(p, c);
+        else
+            _mm256_store_si256(p, Select(pass, c, _mm256_load_si256(p)));
     }
 };
 
