@@ -44,14 +44,61 @@ HRESULT RecordingVertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
     return D3D_OK;
 }
 
-RecordingDevice::~RecordingDevice() {
-    for (RecordingVertexBuffer* buffer : buffers) delete buffer;
+RecordingTexture::RecordingTexture(CallLog* log, UINT width, UINT height, D3DFORMAT format)
+    : Recorded(log, "Texture"),
+      width(width),
+      height(height),
+      format(format),
+      pitch(static_cast<INT>(width * 4 + 12)),
+      bits(size_t{height} * pitch) {}
+
+HRESULT RecordingTexture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
+    if (level != 0 || desc == nullptr) return D3DERR_INVALIDCALL;
+    std::memset(desc, 0, sizeof *desc);
+    desc->Format = format;
+    desc->Type = D3DRTYPE_SURFACE;
+    desc->Size = static_cast<UINT>(bits.size());
+    desc->Width = width;
+    desc->Height = height;
+    return D3D_OK;
 }
 
-HRESULT RecordingDevice::CreateTexture(UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL,
-                                       IDirect3DTexture8**) {
-    log->Add("CreateTexture");
-    return D3DERR_INVALIDCALL;
+HRESULT RecordingTexture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
+                                   DWORD flags) {
+    log->Add("Texture::LockRect" + Args({level, rect != nullptr, flags}));
+    if (FAILED(lockResult)) return lockResult;
+    if (level != 0 || locked == nullptr || rect != nullptr || bits.empty()) return D3DERR_INVALIDCALL;
+    locked->Pitch = pitch;
+    locked->pBits = bits.data();
+    return D3D_OK;
+}
+
+HRESULT RecordingTexture::UnlockRect(UINT level) {
+    log->Add("Texture::UnlockRect" + Args({level}));
+    return level == 0 ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+uint32_t RecordingTexture::Pixel(UINT x, UINT y) const {
+    uint32_t word = 0;
+    std::memcpy(&word, &bits[size_t{y} * pitch + size_t{x} * 4], 4);
+    return word;
+}
+
+RecordingDevice::~RecordingDevice() {
+    for (RecordingVertexBuffer* buffer : buffers) delete buffer;
+    for (RecordingTexture* texture : textures) delete texture;
+}
+
+HRESULT RecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
+                                       D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture) {
+    log->Add("CreateTexture" + Args({width, height, levels, usage, format, pool}));
+    if (FAILED(createTextureResult)) return createTextureResult;
+    if (width == 0 || height == 0 || width > 4096 || height > 4096) return D3DERR_INVALIDCALL;
+    auto* created = new RecordingTexture(log, width, height, format);
+    created->lockResult = textureLockResult;
+    textures.push_back(created);
+    *texture = created;
+    return D3D_OK;
 }
 
 HRESULT RecordingDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,

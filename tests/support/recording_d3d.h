@@ -52,15 +52,28 @@ public:
     HRESULT lockResult = D3D_OK;
 };
 
+// A texture with real memory behind LockRect: rows of width * 4 bytes
+// (every format the loader creates is 32-bit) plus some padding, so that a
+// writer that ignores the pitch is caught.
 class RecordingTexture final : public Recorded<IDirect3DTexture8> {
 public:
     explicit RecordingTexture(CallLog* log, std::string name = "Texture") : Recorded(log, std::move(name)) {}
+    RecordingTexture(CallLog* log, UINT width, UINT height, D3DFORMAT format);
     HRESULT GetDevice(IDirect3DDevice8**) override { return D3DERR_INVALIDCALL; }
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
     DWORD GetLevelCount() override { return 1; }
-    HRESULT GetLevelDesc(UINT, D3DSURFACE_DESC*) override { return D3DERR_INVALIDCALL; }
-    HRESULT LockRect(UINT, D3DLOCKED_RECT*, const RECT*, DWORD) override { return D3DERR_INVALIDCALL; }
-    HRESULT UnlockRect(UINT) override { return D3DERR_INVALIDCALL; }
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+    HRESULT UnlockRect(UINT level) override;
+    // The 32-bit word at (x, y) of level 0.
+    uint32_t Pixel(UINT x, UINT y) const;
+
+    UINT width = 0;
+    UINT height = 0;
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    INT pitch = 0;
+    std::vector<BYTE> bits;
+    HRESULT lockResult = D3D_OK;
 };
 
 class RecordingDevice final : public Recorded<IDirect3DDevice8> {
@@ -68,7 +81,8 @@ public:
     explicit RecordingDevice(CallLog* log) : Recorded(log, "Device") {}
     ~RecordingDevice() override;
     HRESULT GetDirect3D(IDirect3D8**) override { return D3DERR_INVALIDCALL; }
-    HRESULT CreateTexture(UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DTexture8**) override;
+    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                          D3DPOOL pool, IDirect3DTexture8** texture) override;
     HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                IDirect3DVertexBuffer8** buffer) override;
     HRESULT BeginScene() override;
@@ -93,8 +107,11 @@ public:
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count) override;
 
     HRESULT createVertexBufferResult = D3D_OK;
+    HRESULT createTextureResult = D3D_OK;
+    HRESULT textureLockResult = D3D_OK;  // given to every texture created
     HRESULT presentResult = D3D_OK;
     std::vector<RecordingVertexBuffer*> buffers;  // owned
+    std::vector<RecordingTexture*> textures;      // owned
     std::vector<D3DMATRIX> transforms;            // every matrix passed to SetTransform
 };
 

@@ -1,0 +1,17 @@
+#include "platform/d3d8/adapter_seam.h"
+
+namespace platform {
+namespace {
+
+AdapterOverrides& Overrides() {
+    static AdapterOverrides overrides;
+    return overrides;
+}
+
+}  // namespace
+
+void SetAdapterOverrides(const AdapterOverrides& overrides) { Overrides() = overrides; }
+void ClearAdapterOverrides() { Overrides() = AdapterOverrides(); }
+const AdapterOverrides& CurrentAdapterOverrides() { return Overrides(); }
+
+}  // namespace platform

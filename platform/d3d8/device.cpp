@@ -1,0 +1,450 @@
+#include "platform/d3d8/device.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/backend/backend.h"
+#include "platform/d3d8/direct3d.h"
+#include "platform/d3d8/formats.h"
+#include "platform/d3d8/raster_conventions.h"
+#include "platform/d3d8/texture.h"
+#include "platform/d3d8/vertex_buffer.h"
+
+namespace d3d8 {
+namespace {
+
+// What the sampler reads with no texture bound: opaque white.
+const uint32_t kWhiteTexel = 0xFFFFFFFFu;
+
+bool ValidInterval(UINT interval) {
+    switch (interval) {
+        case D3DPRESENT_INTERVAL_DEFAULT:
+        case D3DPRESENT_INTERVAL_ONE:
+        case D3DPRESENT_INTERVAL_TWO:
+        case D3DPRESENT_INTERVAL_THREE:
+        case D3DPRESENT_INTERVAL_FOUR:
+        case D3DPRESENT_INTERVAL_IMMEDIATE: return true;
+        default: return false;
+    }
+}
+
+int DepthPassMask(DWORD func) {
+    switch (func) {
+        case D3DCMP_NEVER: return 0;
+        case D3DCMP_LESS: return kDepthLess;
+        case D3DCMP_EQUAL: return kDepthEqual;
+        case D3DCMP_LESSEQUAL: return kDepthLess | kDepthEqual;
+        case D3DCMP_GREATER: return kDepthGreater;
+        case D3DCMP_NOTEQUAL: return kDepthLess | kDepthGreater;
+        case D3DCMP_GREATEREQUAL: return kDepthGreater | kDepthEqual;
+        default: return kDepthLess | kDepthEqual | kDepthGreater;
+    }
+}
+
+}  // namespace
+
+HRESULT Device::Create(Direct3D* creator, HWND focusWindow, const D3DPRESENT_PARAMETERS& p,
+                       Device** device) {
+    *device = nullptr;
+    const HWND window = p.hDeviceWindow != nullptr ? p.hDeviceWindow : focusWindow;
+    if (window == nullptr) return D3DERR_INVALIDCALL;
+
+    D3DPRESENT_PARAMETERS parameters = p;
+    if (parameters.Windowed && parameters.BackBufferFormat == D3DFMT_UNKNOWN) {
+        D3DDISPLAYMODE mode;
+        if (FAILED(creator->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode))) return D3DERR_NOTAVAILABLE;
+        parameters.BackBufferFormat = mode.Format;
+    }
+    if (parameters.BackBufferCount == 0) parameters.BackBufferCount = 1;
+    if (!IsBackBufferFormat(parameters.BackBufferFormat)) return D3DERR_INVALIDCALL;
+    if (parameters.BackBufferWidth == 0 || parameters.BackBufferHeight == 0 ||
+        parameters.BackBufferWidth > kRaster.maxTargetSize ||
+        parameters.BackBufferHeight > kRaster.maxTargetSize)
+        return D3DERR_INVALIDCALL;
+    if (parameters.BackBufferCount > 3 || parameters.MultiSampleType != D3DMULTISAMPLE_NONE)
+        return D3DERR_INVALIDCALL;
+    if (parameters.SwapEffect < D3DSWAPEFFECT_DISCARD || parameters.SwapEffect > D3DSWAPEFFECT_COPY_VSYNC)
+        return D3DERR_INVALIDCALL;
+    if (!ValidInterval(parameters.FullScreen_PresentationInterval)) return D3DERR_INVALIDCALL;
+    if (!parameters.Windowed) {
+        // Full screen takes one of the adapter's modes.
+        const std::vector<D3DDISPLAYMODE> modes = creator->Modes();
+        const bool offered = std::any_of(modes.begin(), modes.end(), [&](const D3DDISPLAYMODE& m) {
+            return m.Width == parameters.BackBufferWidth && m.Height == parameters.BackBufferHeight &&
+                   m.Format == parameters.BackBufferFormat &&
+                   (parameters.FullScreen_RefreshRateInHz == D3DPRESENT_RATE_DEFAULT ||
+                    parameters.FullScreen_RefreshRateInHz == m.RefreshRate);
+        });
+        if (!offered) return D3DERR_INVALIDCALL;
+    }
+    int depthBits = 0;
+    if (parameters.EnableAutoDepthStencil) {
+        depthBits = DepthBits(parameters.AutoDepthStencilFormat);
+        if (depthBits == 0) return D3DERR_INVALIDCALL;
+        if (!creator->DepthFormatAccepted(parameters.AutoDepthStencilFormat)) return D3DERR_NOTAVAILABLE;
+    }
+
+    Device* created = new Device(creator, window, parameters);
+    const int width = static_cast<int>(parameters.BackBufferWidth);
+    const int height = static_cast<int>(parameters.BackBufferHeight);
+    if (!CreateColourSurface(parameters.BackBufferFormat, width, height, &created->backBuffer) ||
+        (depthBits != 0 && !CreateDepthSurface(depthBits, width, height, &created->depthBuffer))) {
+        created->Release();
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    std::string why;
+    if (!platform::GetBackend().OpenPresentation(window, width, height, &why)) {
+        created->Release();
+        return D3DERR_NOTAVAILABLE;
+    }
+    created->presentationOpen = true;
+    *device = created;
+    return D3D_OK;
+}
+
+Device::Device(Direct3D* creator, HWND window, const D3DPRESENT_PARAMETERS& parameters)
+    : creator(creator),
+      window(window),
+      parameters(parameters),
+      state(DefaultDeviceState(parameters.BackBufferWidth, parameters.BackBufferHeight,
+                               parameters.EnableAutoDepthStencil != FALSE)) {
+    creator->AddRef();
+}
+
+HRESULT Device::QueryInterface(REFIID, void** object) {
+    if (object != nullptr) *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG Device::AddRef() { return ++references; }
+
+ULONG Device::Release() {
+    if (references == 0) return 0;
+    const ULONG left = --references;
+    if (left == 0) {
+        Shutdown();
+        if (resources == 0) delete this;
+    }
+    return left;
+}
+
+// The final public release: lets go of bindings, presentation and creator.
+// The memory goes when the last resource made here has gone too.
+void Device::Shutdown() {
+    shuttingDown = true;
+    for (Texture*& texture : textures) {
+        if (texture != nullptr) texture->Release();
+        texture = nullptr;
+    }
+    if (stream != nullptr) stream->Release();
+    stream = nullptr;
+    if (presentationOpen) platform::GetBackend().ClosePresentation();
+    presentationOpen = false;
+    backBuffer = ColourSurface();
+    depthBuffer = DepthSurface();
+    creator->Release();
+    creator = nullptr;
+    shuttingDown = false;
+}
+
+void Device::ResourceDestroyed() {
+    --resources;
+    if (references == 0 && resources == 0 && !shuttingDown) delete this;
+}
+
+HRESULT Device::GetDirect3D(IDirect3D8** direct3d) {
+    if (direct3d == nullptr) return D3DERR_INVALIDCALL;
+    creator->AddRef();
+    *direct3d = creator;
+    return D3D_OK;
+}
+
+HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                              D3DPOOL pool, IDirect3DTexture8** texture) {
+    if (texture == nullptr) return D3DERR_INVALIDCALL;
+    HRESULT why = D3D_OK;
+    *texture = Texture::Create(this, width, height, levels, usage, format, pool, &why);
+    return *texture != nullptr ? D3D_OK : why;
+}
+
+HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                                   IDirect3DVertexBuffer8** vertexBuffer) {
+    if (vertexBuffer == nullptr) return D3DERR_INVALIDCALL;
+    HRESULT why = D3D_OK;
+    *vertexBuffer = VertexBuffer::Create(this, length, usage, fvf, pool, &why);
+    return *vertexBuffer != nullptr ? D3D_OK : why;
+}
+
+HRESULT Device::BeginScene() {
+    if (inScene) return D3DERR_INVALIDCALL;
+    inScene = true;
+    return D3D_OK;
+}
+
+HRESULT Device::EndScene() {
+    if (!inScene) return D3DERR_INVALIDCALL;
+    inScene = false;
+    return D3D_OK;
+}
+
+HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z,
+                      DWORD) {
+    if (count != 0 && rects == nullptr) return D3DERR_INVALIDCALL;
+    if ((flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0)
+        return D3DERR_INVALIDCALL;
+    if (!(z >= 0.0f && z <= 1.0f)) return D3DERR_INVALIDCALL;
+    // Clearing works within the viewport; without a depth (or stencil)
+    // buffer those flags have nothing to clear.
+    const D3DVIEWPORT8& vp = state.viewport;
+    const PixelRect view{static_cast<int>(vp.X), static_cast<int>(vp.Y),
+                         static_cast<int>(vp.X + vp.Width), static_cast<int>(vp.Y + vp.Height)};
+    auto clearRect = [&](const PixelRect& r) {
+        if (flags & D3DCLEAR_TARGET) FillColour(backBuffer, r, colour);
+        if (flags & D3DCLEAR_ZBUFFER) FillDepth(depthBuffer, r, z);
+    };
+    if (count == 0) {
+        clearRect(view);
+        return D3D_OK;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+        const PixelRect r{std::max<int>(rects[i].x1, view.left), std::max<int>(rects[i].y1, view.top),
+                          std::min<int>(rects[i].x2, view.right),
+                          std::min<int>(rects[i].y2, view.bottom)};
+        clearRect(r);
+    }
+    return D3D_OK;
+}
+
+HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
+    // The whole back buffer goes to the device window, whatever the rectangles.
+    platform::FrameImage frame;
+    frame.pixels = backBuffer.pixels.get();
+    frame.width = backBuffer.width;
+    frame.height = backBuffer.height;
+    frame.pitch = backBuffer.pitch;
+    frame.format = backBuffer.format;
+    platform::GetBackend().Present(frame);
+    return D3D_OK;
+}
+
+D3DMATRIX* Device::Transform(D3DTRANSFORMSTATETYPE type) {
+    const DWORD t = static_cast<DWORD>(type);
+    if (t == D3DTS_VIEW) return &state.view;
+    if (t == D3DTS_PROJECTION) return &state.projection;
+    if (t == static_cast<DWORD>(D3DTS_WORLD)) return &state.world;
+    if (t >= D3DTS_TEXTURE0 && t < D3DTS_TEXTURE0 + kTextureStages)
+        return &state.textureMatrices[t - D3DTS_TEXTURE0];
+    return nullptr;
+}
+
+HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* matrix) {
+    D3DMATRIX* slot = Transform(type);
+    if (slot == nullptr || matrix == nullptr) return D3DERR_INVALIDCALL;
+    *slot = *matrix;
+    return D3D_OK;
+}
+
+HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* matrix) {
+    D3DMATRIX* slot = Transform(type);
+    if (slot == nullptr || matrix == nullptr) return D3DERR_INVALIDCALL;
+    *matrix = *slot;
+    return D3D_OK;
+}
+
+HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
+    if (viewport == nullptr) return D3DERR_INVALIDCALL;
+    const unsigned long long right = static_cast<unsigned long long>(viewport->X) + viewport->Width;
+    const unsigned long long bottom = static_cast<unsigned long long>(viewport->Y) + viewport->Height;
+    if (viewport->Width == 0 || viewport->Height == 0 ||
+        right > static_cast<unsigned>(backBuffer.width) ||
+        bottom > static_cast<unsigned>(backBuffer.height))
+        return D3DERR_INVALIDCALL;
+    if (!(viewport->MinZ >= 0.0f && viewport->MinZ <= 1.0f && viewport->MaxZ >= 0.0f &&
+          viewport->MaxZ <= 1.0f))
+        return D3DERR_INVALIDCALL;
+    state.viewport = *viewport;
+    return D3D_OK;
+}
+
+HRESULT Device::GetViewport(D3DVIEWPORT8* viewport) {
+    if (viewport == nullptr) return D3DERR_INVALIDCALL;
+    *viewport = state.viewport;
+    return D3D_OK;
+}
+
+HRESULT Device::SetRenderState(D3DRENDERSTATETYPE type, DWORD value) {
+    const DWORD index = static_cast<DWORD>(type);
+    if (index >= kRenderStateCount) return D3DERR_INVALIDCALL;
+    state.renderStates[index] = value;
+    return D3D_OK;
+}
+
+HRESULT Device::GetRenderState(D3DRENDERSTATETYPE type, DWORD* value) {
+    const DWORD index = static_cast<DWORD>(type);
+    if (index >= kRenderStateCount || value == nullptr) return D3DERR_INVALIDCALL;
+    *value = state.renderStates[index];
+    return D3D_OK;
+}
+
+HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
+    if (stage >= kTextureStages) return D3DERR_INVALIDCALL;
+    Texture* ours = nullptr;
+    if (texture != nullptr) {
+        ours = dynamic_cast<Texture*>(texture);
+        if (ours == nullptr || ours->Owner() != this) return D3DERR_INVALIDCALL;
+        ours->AddRef();
+    }
+    if (textures[stage] != nullptr) textures[stage]->Release();
+    textures[stage] = ours;
+    return D3D_OK;
+}
+
+HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) {
+    if (stage >= kTextureStages || texture == nullptr) return D3DERR_INVALIDCALL;
+    *texture = textures[stage];
+    if (*texture != nullptr) (*texture)->AddRef();
+    return D3D_OK;
+}
+
+HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
+    const DWORD index = static_cast<DWORD>(type);
+    if (stage >= kTextureStages || index >= kStageStateCount) return D3DERR_INVALIDCALL;
+    state.stageStates[stage][index] = value;
+    return D3D_OK;
+}
+
+HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) {
+    const DWORD index = static_cast<DWORD>(type);
+    if (stage >= kTextureStages || index >= kStageStateCount || value == nullptr)
+        return D3DERR_INVALIDCALL;
+    *value = state.stageStates[stage][index];
+    return D3D_OK;
+}
+
+HRESULT Device::SetVertexShader(DWORD handle) {
+    VertexLayout parsed;
+    if (!ParseVertexFormat(handle, &parsed)) return D3DERR_INVALIDCALL;
+    state.vertexShader = handle;
+    layout = parsed;
+    return D3D_OK;
+}
+
+HRESULT Device::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* streamData, UINT stride) {
+    if (streamNumber != 0) return D3DERR_INVALIDCALL;
+    VertexBuffer* ours = nullptr;
+    if (streamData != nullptr) {
+        ours = dynamic_cast<VertexBuffer*>(streamData);
+        if (ours == nullptr || ours->Owner() != this) return D3DERR_INVALIDCALL;
+        ours->AddRef();
+    }
+    if (stream != nullptr) stream->Release();
+    stream = ours;
+    streamStride = ours != nullptr ? stride : 0;
+    return D3D_OK;
+}
+
+void Device::PrepareDraw(DrawState* draw) const {
+    SpanSetup& s = draw->setup;
+    const DWORD* rs = state.renderStates;
+
+    // Depth.
+    DepthKind depth = DepthKind::None;
+    bool lessEqual = true;
+    if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && depthBuffer.Present()) {
+        depth = depthBuffer.bits == 16 ? DepthKind::U16 : DepthKind::U32;
+        lessEqual = rs[D3DRS_ZFUNC] == D3DCMP_LESSEQUAL;
+        s.depthPass = DepthPassMask(rs[D3DRS_ZFUNC]);
+        s.depthWrite = rs[D3DRS_ZWRITEENABLE] != FALSE;
+        s.depth = depthBuffer.storage.get();
+        s.depthPitch = depthBuffer.pitch * (depthBuffer.bits == 16 ? 2 : 4);
+        draw->depthScale = depthBuffer.MaxValue();
+    }
+
+    // Stage 0 colour: its operation on the texture and the diffuse colour.
+    const DWORD* ts = state.stageStates[0];
+    auto source = [](DWORD arg) {
+        return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE ? ColourKind::Texture : ColourKind::Diffuse;
+    };
+    ColourKind colour;
+    switch (ts[D3DTSS_COLOROP]) {
+        case D3DTOP_DISABLE: colour = ColourKind::Diffuse; break;
+        case D3DTOP_SELECTARG1: colour = source(ts[D3DTSS_COLORARG1]); break;
+        case D3DTOP_SELECTARG2: colour = source(ts[D3DTSS_COLORARG2]); break;
+        default: {
+            const ColourKind a = source(ts[D3DTSS_COLORARG1]), b = source(ts[D3DTSS_COLORARG2]);
+            colour = a == b ? a : ColourKind::Modulate;
+            break;
+        }
+    }
+    draw->needsTexture = colour != ColourKind::Diffuse;
+    draw->needsDiffuse = colour != ColourKind::Texture;
+    bool powerOfTwo = true;
+    if (draw->needsTexture) {
+        const Texture* texture = textures[0];
+        if (texture != nullptr) {
+            s.texels = texture->Texels();
+            s.texWidth = static_cast<int>(texture->Width());
+            s.texHeight = static_cast<int>(texture->Height());
+        } else {
+            s.texels = &kWhiteTexel;
+            s.texWidth = s.texHeight = 1;
+        }
+        powerOfTwo = (s.texWidth & (s.texWidth - 1)) == 0 && (s.texHeight & (s.texHeight - 1)) == 0;
+        s.texWidthShift = 0;
+        while ((1 << s.texWidthShift) < s.texWidth) ++s.texWidthShift;
+    }
+
+    // Target.
+    TargetKind target = TargetKind::Argb32;
+    Packed16Layout packed;
+    if (backBuffer.bytesPerPixel == 3) {
+        target = TargetKind::Rgb24;
+    } else if (GetPacked16Layout(backBuffer.format, &packed)) {
+        target = TargetKind::Packed16;
+        s.redDrop = 8 - packed.redBits;
+        s.greenDrop = 8 - packed.greenBits;
+        s.blueDrop = 8 - packed.blueBits;
+        s.redShift = packed.redShift;
+        s.greenShift = packed.greenShift;
+        s.blueShift = packed.blueShift;
+    }
+    s.colour = backBuffer.pixels.get();
+    s.colourPitch = backBuffer.pitch;
+
+    draw->span = SelectSpan(depth, lessEqual, colour, powerOfTwo, target);
+    draw->viewport = state.viewport;
+    draw->scissor = {static_cast<int>(state.viewport.X), static_cast<int>(state.viewport.Y),
+                     static_cast<int>(state.viewport.X + state.viewport.Width),
+                     static_cast<int>(state.viewport.Y + state.viewport.Height)};
+    const DWORD cull = rs[D3DRS_CULLMODE];
+    draw->cull = cull == D3DCULL_CW || cull == D3DCULL_CCW ? static_cast<D3DCULL>(cull) : D3DCULL_NONE;
+}
+
+HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
+    if (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN)
+        return D3DERR_INVALIDCALL;
+    if (primitiveCount == 0) return D3D_OK;
+    if (state.vertexShader == 0 || stream == nullptr || streamStride < layout.size)
+        return D3DERR_INVALIDCALL;
+    const UINT vertices = VerticesFor(type, primitiveCount);
+    // The last vertex read must end inside the buffer.
+    const unsigned long long end =
+        (static_cast<unsigned long long>(startVertex) + vertices - 1) * streamStride + layout.size;
+    if (vertices == 0 || end > stream->Length()) return D3DERR_INVALIDCALL;
+
+    DrawState draw;
+    PrepareDraw(&draw);
+    DrawInput input;
+    input.layout = layout;
+    input.firstVertex = stream->Data() + static_cast<size_t>(startVertex) * streamStride;
+    input.stride = streamStride;
+    input.vertexCount = vertices;
+    input.type = type;
+    input.primitiveCount = primitiveCount;
+    input.worldViewProjection = Multiply(Multiply(state.world, state.view), state.projection);
+    input.unlit = state.renderStates[D3DRS_LIGHTING] == FALSE;
+    pipeline.Draw(input, draw);
+    return D3D_OK;
+}
+
+}  // namespace d3d8

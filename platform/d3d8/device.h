@@ -1,0 +1,86 @@
+// The device: one back buffer with an optional automatic depth buffer, the
+// fixed-function state, and drawing through the software pipeline.
+#pragma once
+
+#include <d3d8.h>
+
+#include "platform/d3d8/device_state.h"
+#include "platform/d3d8/framebuffer.h"
+#include "platform/d3d8/pipeline.h"
+#include "platform/d3d8/vertex_format.h"
+
+namespace d3d8 {
+
+class Direct3D;
+class Texture;
+class VertexBuffer;
+
+class Device final : public IDirect3DDevice8 {
+public:
+    // Checks the presentation parameters, allocates the buffers and opens
+    // the backend's presentation; a negative result when any of it fails.
+    static HRESULT Create(Direct3D* creator, HWND focusWindow,
+                          const D3DPRESENT_PARAMETERS& parameters, Device** device);
+
+    HRESULT QueryInterface(REFIID riid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT GetDirect3D(IDirect3D8** direct3d) override;
+    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                          D3DPOOL pool, IDirect3DTexture8** texture) override;
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer8** vertexBuffer) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z,
+                  DWORD stencil) override;
+    HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
+                    const RGNDATA* dirtyRegion) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
+    HRESULT SetViewport(const D3DVIEWPORT8* viewport) override;
+    HRESULT GetViewport(D3DVIEWPORT8* viewport) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
+    HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) override;
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
+    HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) override;
+    HRESULT SetVertexShader(DWORD handle) override;
+    HRESULT SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* streamData,
+                            UINT stride) override;
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex,
+                          UINT primitiveCount) override;
+
+    // Resources keep the device's memory alive, not its public count.
+    void ResourceCreated() { ++resources; }
+    void ResourceDestroyed();
+    bool Released() const { return references == 0; }
+
+private:
+    Device(Direct3D* creator, HWND window, const D3DPRESENT_PARAMETERS& parameters);
+    ~Device() = default;
+    void Shutdown();
+    D3DMATRIX* Transform(D3DTRANSFORMSTATETYPE state);
+    void PrepareDraw(DrawState* draw) const;
+
+    Direct3D* creator;
+    HWND window;
+    D3DPRESENT_PARAMETERS parameters;
+    ULONG references = 1;
+    unsigned resources = 0;
+    bool shuttingDown = false;
+    bool presentationOpen = false;
+    bool inScene = false;
+
+    ColourSurface backBuffer;
+    DepthSurface depthBuffer;
+    DeviceState state;
+    VertexLayout layout;  // of state.vertexShader
+    Texture* textures[kTextureStages] = {};
+    VertexBuffer* stream = nullptr;
+    UINT streamStride = 0;
+    Pipeline pipeline;
+};
+
+}  // namespace d3d8

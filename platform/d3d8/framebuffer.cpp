@@ -1,0 +1,119 @@
+#include "platform/d3d8/framebuffer.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/d3d8/formats.h"
+
+namespace d3d8 {
+namespace {
+
+constexpr int kRowGroup = 16;  // pixels a row is padded to
+
+int PaddedPixels(int width) { return (width + kRowGroup - 1) / kRowGroup * kRowGroup; }
+
+// Fills bytes with a 16-byte pattern; dest needs no alignment.
+void FillPattern(uint8_t* dest, size_t bytes, __m128i pattern) {
+    size_t i = 0;
+    for (; i + 64 <= bytes; i += 64) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), pattern);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i + 16), pattern);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i + 32), pattern);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i + 48), pattern);
+    }
+    for (; i + 16 <= bytes; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), pattern);
+    alignas(16) uint8_t tail[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(tail), pattern);
+    std::memcpy(dest + i, tail, bytes - i);
+}
+
+// Fills rows [top, bottom) from byte offset `from` to `to` with a pattern
+// whose period divides 16 bytes; one run when the rows are whole.
+void FillRows(uint8_t* base, int pitch, int rowBytes, const PixelRect& rect, int bytesPerPixel,
+              __m128i pattern) {
+    const size_t from = static_cast<size_t>(rect.left) * bytesPerPixel;
+    const size_t to = static_cast<size_t>(rect.right) * bytesPerPixel;
+    if (from == 0 && to >= static_cast<size_t>(rowBytes)) {
+        // Whole rows: the padding may take the colour too.
+        FillPattern(base + static_cast<ptrdiff_t>(rect.top) * pitch,
+                    static_cast<size_t>(rect.bottom - rect.top) * pitch, pattern);
+        return;
+    }
+    for (int y = rect.top; y < rect.bottom; ++y)
+        FillPattern(base + static_cast<ptrdiff_t>(y) * pitch + from, to - from, pattern);
+}
+
+}  // namespace
+
+void AlignedFree::operator()(void* p) const { std::free(p); }
+
+AlignedBytes AllocateAligned(size_t bytes) {
+    const size_t rounded = (bytes + 63) / 64 * 64;
+    void* p = std::aligned_alloc(64, rounded == 0 ? 64 : rounded);
+    if (p != nullptr) std::memset(p, 0, rounded == 0 ? 64 : rounded);
+    return AlignedBytes(static_cast<uint8_t*>(p));
+}
+
+uint32_t DepthSurface::Quantise(float z) const {
+    const double clamped = std::clamp(static_cast<double>(z), 0.0, 1.0);
+    return static_cast<uint32_t>(clamped * MaxValue() + 0.5);
+}
+
+bool CreateColourSurface(D3DFORMAT format, int width, int height, ColourSurface* surface) {
+    const int bytes = ColourBytes(format);
+    if (bytes == 0 || width <= 0 || height <= 0) return false;
+    surface->format = format;
+    surface->width = width;
+    surface->height = height;
+    surface->bytesPerPixel = bytes;
+    surface->pitch = PaddedPixels(width) * bytes;
+    surface->pixels = AllocateAligned(static_cast<size_t>(surface->pitch) * height);
+    return surface->pixels != nullptr;
+}
+
+bool CreateDepthSurface(int bits, int width, int height, DepthSurface* surface) {
+    if ((bits != 16 && bits != 24 && bits != 32) || width <= 0 || height <= 0) return false;
+    surface->bits = bits;
+    surface->width = width;
+    surface->height = height;
+    surface->pitch = PaddedPixels(width);
+    const size_t element = bits == 16 ? 2 : 4;
+    surface->storage = AllocateAligned(static_cast<size_t>(surface->pitch) * height * element);
+    return surface->storage != nullptr;
+}
+
+void FillColour(const ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour) {
+    if (rect.left >= rect.right || rect.top >= rect.bottom) return;
+    const uint32_t packed = PackColour(surface.format, colour);
+    const int rowBytes = surface.width * surface.bytesPerPixel;
+    if (surface.bytesPerPixel == 3) {
+        // A 3-byte pixel does not tile 16 bytes: fill row by row.
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            uint8_t* p = surface.Row(y) + rect.left * 3;
+            for (int x = rect.left; x < rect.right; ++x, p += 3) {
+                p[0] = packed & 0xFF;
+                p[1] = (packed >> 8) & 0xFF;
+                p[2] = (packed >> 16) & 0xFF;
+            }
+        }
+        return;
+    }
+    const uint32_t word = surface.bytesPerPixel == 2 ? (packed & 0xFFFF) * 0x10001u : packed;
+    FillRows(surface.pixels.get(), surface.pitch, rowBytes, rect, surface.bytesPerPixel,
+             _mm_set1_epi32(static_cast<int>(word)));
+}
+
+void FillDepth(const DepthSurface& surface, const PixelRect& rect, float z) {
+    if (!surface.Present() || rect.left >= rect.right || rect.top >= rect.bottom) return;
+    const uint32_t value = surface.Quantise(z);
+    const int element = surface.bits == 16 ? 2 : 4;
+    const uint32_t word = element == 2 ? value * 0x10001u : value;
+    FillRows(surface.storage.get(), surface.pitch * element, surface.width * element, rect, element,
+             _mm_set1_epi32(static_cast<int>(word)));
+}
+
+}  // namespace d3d8

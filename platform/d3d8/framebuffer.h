@@ -1,0 +1,54 @@
+// The device's render target and depth buffer: plain pixel arrays whose rows
+// are padded to whole groups of 16 pixels, so the span functions may load and
+// store four or more pixels at a time without leaving the row.
+#pragma once
+
+#include <d3d8.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace d3d8 {
+
+struct AlignedFree {
+    void operator()(void* p) const;
+};
+using AlignedBytes = std::unique_ptr<uint8_t[], AlignedFree>;
+// Zeroed storage aligned to 64 bytes; null when it cannot be had.
+AlignedBytes AllocateAligned(size_t bytes);
+
+struct ColourSurface {
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    int width = 0;
+    int height = 0;
+    int bytesPerPixel = 0;
+    int pitch = 0;  // bytes
+    AlignedBytes pixels;
+
+    uint8_t* Row(int y) const { return pixels.get() + static_cast<ptrdiff_t>(y) * pitch; }
+};
+
+struct DepthSurface {
+    int bits = 0;  // 0: no depth buffer
+    int width = 0;
+    int height = 0;
+    int pitch = 0;  // elements (uint16 for 16 bits, uint32 otherwise)
+    AlignedBytes storage;
+
+    bool Present() const { return bits != 0; }
+    // Largest stored value: depth 1.0.
+    uint32_t MaxValue() const { return bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
+    uint32_t Quantise(float z) const;
+};
+
+bool CreateColourSurface(D3DFORMAT format, int width, int height, ColourSurface* surface);
+bool CreateDepthSurface(int bits, int width, int height, DepthSurface* surface);
+
+struct PixelRect {
+    int left, top, right, bottom;  // right and bottom exclusive
+};
+
+void FillColour(const ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour);
+void FillDepth(const DepthSurface& surface, const PixelRect& rect, float z);
+
+}  // namespace d3d8

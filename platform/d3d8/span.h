@@ -1,0 +1,55 @@
+// The pixel stage: one function per combination of depth buffer, colour
+// source and target format, chosen once per draw and called once per row of
+// a triangle. Inside, four pixels at a time: depth test and write, texture
+// sample or colour, colour write, with no per-pixel decisions on state.
+#pragma once
+
+#include <cstdint>
+
+namespace d3d8 {
+
+enum class DepthKind { None, U16, U32 };
+enum class ColourKind { Diffuse, Texture, Modulate };  // Modulate: texture × diffuse
+enum class TargetKind { Argb32, Rgb24, Packed16 };
+
+// A value across the triangle: c + dx * x + dy * y at pixel centre (x, y).
+struct Plane {
+    double c = 0, dx = 0, dy = 0;
+    double At(double x, double y) const { return c + dx * x + dy * y; }
+};
+
+// Compare results that pass the depth test.
+enum : int { kDepthLess = 1, kDepthEqual = 2, kDepthGreater = 4 };
+
+struct SpanSetup {
+    // Target rows: base address and pitch in bytes.
+    uint8_t* colour = nullptr;
+    int colourPitch = 0;
+    uint8_t* depth = nullptr;
+    int depthPitch = 0;
+    bool depthWrite = true;
+    int depthPass = kDepthLess | kDepthEqual;
+    // 16-bit targets: each channel's 8 bits shifted right by drop, then left by shift.
+    int redDrop = 0, greenDrop = 0, blueDrop = 0;
+    int redShift = 0, greenShift = 0, blueShift = 0;
+
+    // Texture level 0; coordinates below are in texels, already wrapped
+    // into non-negative values across the triangle.
+    const uint32_t* texels = nullptr;
+    int texWidth = 1, texHeight = 1;
+    int texWidthShift = 0;  // log2 of the width when both sides are powers of two
+
+    // Perspective: 1/w, and u/w, v/w in texels, r/w, g/w, b/w in 0..255.
+    Plane rhw, u, v, red, green, blue;
+    // Depth in units of the depth format, plus one half (rounding).
+    Plane depthValue;
+    double depthMax = 0;  // the format's largest value, plus one half
+};
+
+using SpanFunction = void (*)(const SpanSetup& setup, int y, int xBegin, int xEnd);
+
+// Power-of-two textures wrap by mask; others by a division.
+SpanFunction SelectSpan(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
+                        TargetKind target);
+
+}  // namespace d3d8

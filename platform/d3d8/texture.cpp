@@ -1,0 +1,104 @@
+#include "platform/d3d8/texture.h"
+
+#include <new>
+
+#include "platform/d3d8/raster_conventions.h"
+
+namespace d3d8 {
+namespace {
+
+UINT FullChainLength(UINT width, UINT height) {
+    UINT levels = 1;
+    for (UINT size = width > height ? width : height; size > 1; size >>= 1) ++levels;
+    return levels;
+}
+
+}  // namespace
+
+Texture* Texture::Create(Device* device, UINT width, UINT height, UINT levelCount, DWORD usage,
+                         D3DFORMAT format, D3DPOOL pool, HRESULT* why) {
+    *why = D3DERR_INVALIDCALL;
+    if (width == 0 || height == 0 || width > kRaster.maxTextureSize ||
+        height > kRaster.maxTextureSize)
+        return nullptr;
+    if (format != D3DFMT_X8R8G8B8 && format != D3DFMT_A8R8G8B8) return nullptr;
+    // Rendering into a texture or using one as a depth buffer is not offered.
+    if ((usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0) return nullptr;
+    if (static_cast<unsigned>(pool) > D3DPOOL_SYSTEMMEM) return nullptr;
+    const UINT fullChain = FullChainLength(width, height);
+    if (levelCount == 0) levelCount = fullChain;
+    if (levelCount > fullChain) return nullptr;
+
+    std::vector<Level> levels;
+    levels.reserve(levelCount);
+    UINT w = width, h = height;
+    for (UINT i = 0; i < levelCount; ++i) {
+        std::unique_ptr<uint32_t[]> texels(new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]());
+        if (!texels) {
+            *why = D3DERR_OUTOFVIDEOMEMORY;
+            return nullptr;
+        }
+        levels.push_back({w, h, std::move(texels), false});
+        w = w > 1 ? w / 2 : 1;
+        h = h > 1 ? h / 2 : 1;
+    }
+    return new Texture(device, usage, format, pool, std::move(levels));
+}
+
+Texture::Texture(Device* device, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                 std::vector<Level> levels)
+    : link(device), usage(usage), format(format), pool(pool), levels(std::move(levels)) {}
+
+HRESULT Texture::QueryInterface(REFIID, void** object) {
+    if (object != nullptr) *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG Texture::AddRef() { return ++references; }
+
+ULONG Texture::Release() {
+    const ULONG left = --references;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
+    if (desc == nullptr || level >= levels.size()) return D3DERR_INVALIDCALL;
+    const Level& l = levels[level];
+    desc->Format = format;
+    desc->Type = D3DRTYPE_SURFACE;
+    desc->Usage = usage;
+    desc->Pool = pool;
+    desc->Size = l.width * l.height * 4;
+    desc->MultiSampleType = D3DMULTISAMPLE_NONE;
+    desc->Width = l.width;
+    desc->Height = l.height;
+    return D3D_OK;
+}
+
+HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD) {
+    if (lockedRect == nullptr || level >= levels.size()) return D3DERR_INVALIDCALL;
+    Level& l = levels[level];
+    if (l.locked) return D3DERR_INVALIDCALL;
+    LONG left = 0, top = 0;
+    if (rect != nullptr) {
+        if (rect->left < 0 || rect->top < 0 || rect->left >= rect->right ||
+            rect->top >= rect->bottom || static_cast<UINT>(rect->right) > l.width ||
+            static_cast<UINT>(rect->bottom) > l.height)
+            return D3DERR_INVALIDCALL;
+        left = rect->left;
+        top = rect->top;
+    }
+    l.locked = true;
+    lockedRect->Pitch = static_cast<INT>(l.width * 4);
+    lockedRect->pBits = l.texels.get() + static_cast<size_t>(top) * l.width + left;
+    return D3D_OK;
+}
+
+HRESULT Texture::UnlockRect(UINT level) {
+    if (level >= levels.size() || !levels[level].locked) return D3DERR_INVALIDCALL;
+    levels[level].locked = false;
+    return D3D_OK;
+}
+
+}  // namespace d3d8

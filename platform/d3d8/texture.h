@@ -1,0 +1,55 @@
+// A texture: a chain of 32-bit ARGB levels in system memory. Sampling reads
+// level 0 only (the device does not mip-map).
+#pragma once
+
+#include <d3d8.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/d3d8/resource.h"
+
+namespace d3d8 {
+
+class Texture final : public IDirect3DTexture8 {
+public:
+    // Null when the arguments are bad (result in *why) or memory is short.
+    static Texture* Create(Device* device, UINT width, UINT height, UINT levels, DWORD usage,
+                           D3DFORMAT format, D3DPOOL pool, HRESULT* why);
+
+    HRESULT QueryInterface(REFIID riid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT GetDevice(IDirect3DDevice8** device) override { return link.GetDevice(device); }
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
+    DWORD GetLevelCount() override { return static_cast<DWORD>(levels.size()); }
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) override;
+    HRESULT UnlockRect(UINT level) override;
+
+    Device* Owner() const { return link.Owner(); }
+    // Level 0 as the sampler reads it: width × height texels, row after row.
+    const uint32_t* Texels() const { return levels[0].texels.get(); }
+    UINT Width() const { return levels[0].width; }
+    UINT Height() const { return levels[0].height; }
+
+private:
+    struct Level {
+        UINT width, height;
+        std::unique_ptr<uint32_t[]> texels;
+        bool locked;
+    };
+
+    Texture(Device* device, DWORD usage, D3DFORMAT format, D3DPOOL pool, std::vector<Level> levels);
+    ~Texture() = default;
+
+    DeviceLink link;
+    ULONG references = 1;
+    DWORD usage;
+    D3DFORMAT format;
+    D3DPOOL pool;
+    std::vector<Level> levels;
+};
+
+}  // namespace d3d8

@@ -1,0 +1,193 @@
+#include "platform/d3dx/image_decode.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <stb_image.h>
+
+#include <cstring>
+
+namespace d3dx {
+
+namespace {
+
+uint32_t Le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
+uint32_t Le32(const uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
+uint32_t Be32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+bool FitsDevice(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+}
+
+// The BMP header is read here only to refuse: the libraries allocate from
+// the claimed size before they look at the pixels, and one of them pads a
+// short file instead of refusing it.
+bool BmpSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) {
+    if (size < 26) return false;
+    const uint32_t infoSize = Le32(data + 14);
+    uint32_t bitsPerPixel = 0, compression = 0;
+    if (infoSize == 12) {  // OS/2 1.x: unsigned 16-bit sides
+        *width = Le16(data + 18);
+        *height = Le16(data + 20);
+        bitsPerPixel = Le16(data + 24);
+    } else if (infoSize >= 16 && size >= 30) {
+        *width = static_cast<int32_t>(Le32(data + 18));
+        const int64_t signedHeight = static_cast<int32_t>(Le32(data + 22));
+        *height = signedHeight < 0 ? -signedHeight : signedHeight;  // negative: top-down
+        bitsPerPixel = Le16(data + 28);
+        if (infoSize >= 20 && size >= 34) compression = Le32(data + 30);
+    } else {
+        return false;
+    }
+    if (!FitsDevice(*width, *height)) return false;
+
+    // Uncompressed rows (plain or bit fields; 3 is a compression on OS/2 2.x)
+    // have a known size: a file shorter than its rows is truncated.
+    const bool uncompressed =
+        compression == 0 || (infoSize != 64 && (compression == 3 || compression == 6));
+    if (uncompressed && bitsPerPixel > 0 && bitsPerPixel <= 64) {
+        const uint64_t rowBytes = (static_cast<uint64_t>(*width) * bitsPerPixel + 31) / 32 * 4;
+        if (size < uint64_t{Le32(data + 10)} + rowBytes * static_cast<uint64_t>(*height)) return false;
+    }
+    return true;
+}
+
+bool PngSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) {
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    *width = Be32(data + 16);
+    *height = Be32(data + 20);
+    return true;
+}
+
+bool TgaSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) {
+    if (size < 18) return false;
+    *width = Le16(data + 12);
+    *height = Le16(data + 14);
+    return true;
+}
+
+// What the fallback decoder would produce, read without decoding.
+bool StbSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) {
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+const char* SdlTypeName(ImageKind kind) {
+    switch (kind) {
+        case ImageKind::Bmp: return "BMP";
+        case ImageKind::Png: return "PNG";
+        case ImageKind::Jpeg: return "JPG";
+        case ImageKind::Tga: return "TGA";
+        case ImageKind::Unknown: break;
+    }
+    return nullptr;
+}
+
+bool DecodeWithSdl(const uint8_t* data, size_t size, ImageKind kind, DecodedImage* image) {
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (stream == nullptr) return false;
+    // The type is named so that only the loader for the kind whose header
+    // was checked ever runs: content sniffing could pick another one.
+    SDL_Surface* loaded = IMG_LoadTyped_RW(stream, 1, SdlTypeName(kind));
+    if (loaded == nullptr) return false;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (argb == nullptr) return false;
+
+    bool decoded = false;
+    if (argb->w > 0 && argb->h > 0 && SDL_LockSurface(argb) == 0) {
+        image->width = static_cast<uint32_t>(argb->w);
+        image->height = static_cast<uint32_t>(argb->h);
+        image->pixels.resize(size_t{image->width} * image->height);
+        for (uint32_t y = 0; y < image->height; ++y)
+            std::memcpy(&image->pixels[size_t{y} * image->width],
+                        static_cast<const uint8_t*>(argb->pixels) + size_t{y} * argb->pitch,
+                        size_t{image->width} * 4);
+        SDL_UnlockSurface(argb);
+        decoded = true;
+    }
+    SDL_FreeSurface(argb);
+    return decoded;
+}
+
+bool DecodeWithStb(const uint8_t* data, size_t size, DecodedImage* image) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (rgba == nullptr) return false;
+    image->width = static_cast<uint32_t>(w);
+    image->height = static_cast<uint32_t>(h);
+    image->pixels.resize(size_t{image->width} * image->height);
+    for (size_t i = 0; i < image->pixels.size(); ++i) {
+        const stbi_uc* p = rgba + i * 4;
+        image->pixels[i] = (uint32_t{p[3]} << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
+    }
+    stbi_image_free(rgba);
+    return true;
+}
+
+}  // namespace
+
+bool ReadImageHeader(const uint8_t* data, size_t size, ImageKind* kind, uint32_t* width,
+                     uint32_t* height) {
+    static constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data == nullptr || size == 0 || size > kMaxImageFileBytes) return false;
+
+    ImageKind found = ImageKind::Unknown;
+    int64_t w = 0, h = 0;
+    bool readable = false;
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') {
+        found = ImageKind::Bmp;
+        readable = BmpSize(data, size, &w, &h);
+    } else if (size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) {
+        found = ImageKind::Png;
+        readable = PngSize(data, size, &w, &h);
+    } else if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+        found = ImageKind::Jpeg;
+        readable = StbSize(data, size, &w, &h);
+    } else {
+        // TGA has no signature: take it only when its own header and the
+        // library's reading of the file agree on the size.
+        int64_t stbW = 0, stbH = 0;
+        found = ImageKind::Tga;
+        readable = TgaSize(data, size, &w, &h) && StbSize(data, size, &stbW, &stbH) &&
+                   stbW == w && stbH == h;
+    }
+    if (!readable || !FitsDevice(w, h)) return false;
+    *kind = found;
+    *width = static_cast<uint32_t>(w);
+    *height = static_cast<uint32_t>(h);
+    return true;
+}
+
+bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* image) {
+    ImageKind kind = ImageKind::Unknown;
+    uint32_t width = 0, height = 0;
+    if (image == nullptr || !ReadImageHeader(data, size, &kind, &width, &height)) return false;
+
+    // SDL_image reads more of the common BMP forms; stb_image reads a few
+    // it refuses (e.g. 32-bit bit fields in an unusual order). stb is only
+    // asked when it too reports the checked size, so its allocation is
+    // bounded by the same check.
+    DecodedImage decoded;
+    bool ok = DecodeWithSdl(data, size, kind, &decoded);
+    if (!ok) {
+        int64_t stbW = 0, stbH = 0;
+        ok = StbSize(data, size, &stbW, &stbH) && stbW == width && stbH == height &&
+             DecodeWithStb(data, size, &decoded);
+    }
+    if (!ok || decoded.width != width || decoded.height != height) return false;
+
+    for (uint32_t pixel : decoded.pixels)
+        if ((pixel >> 24) != 0xFF) {
+            decoded.hasAlpha = true;
+            break;
+        }
+    *image = std::move(decoded);
+    return true;
+}
+
+}  // namespace d3dx

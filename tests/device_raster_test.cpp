@@ -1,0 +1,439 @@
+// The software device's pixels: coverage (top-left rule, centres on
+// integers), culling, clipping, depth, texturing, colour operations and the
+// packing of every back-buffer format, compared exactly on small targets.
+#include <d3dx8.h>
+
+#include <cmath>
+#include <set>
+
+#include "device_fixture.h"
+
+using namespace device_test;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+std::set<int> Covered(const std::vector<uint32_t>& frame, uint32_t colour) {
+    std::set<int> pixels;
+    for (size_t i = 0; i < frame.size(); ++i)
+        if (frame[i] == colour) pixels.insert(static_cast<int>(i));
+    return pixels;
+}
+
+class RasterTest : public DeviceTest {
+protected:
+    std::set<int> CoverageOf(const std::vector<ScreenVertex>& triangles) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        EXPECT_EQ(DrawScreen(triangles), D3D_OK);
+        return Covered(Frame(), kWhite);
+    }
+};
+
+TEST_F(RasterTest, TopLeftRuleWithCentresOnIntegers) {
+    Open(8, 8);
+    const struct {
+        const char* name;
+        std::vector<ScreenVertex> triangles;
+        size_t pixels;
+    } cases[] = {
+        {"square as two triangles", {V(0, 0), V(5, 0), V(5, 5), V(0, 5), V(0, 0), V(5, 5)}, 25},
+        {"upper right half", {V(0, 0), V(5, 0), V(5, 5)}, 15},
+        {"lower left half", {V(0, 5), V(0, 0), V(5, 5)}, 10},
+        {"square shifted by half a pixel", {V(0.5f, 0.5f), V(5.5f, 0.5f), V(5.5f, 5.5f),
+                                            V(0.5f, 5.5f), V(0.5f, 0.5f), V(5.5f, 5.5f)}, 25},
+        {"thinner than a pixel between centres", {V(1.2f, 0), V(1.8f, 0), V(1.8f, 6)}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CoverageOf(c.triangles).size(), c.pixels) << c.name;
+
+    // The square's pixels are exactly (0..4, 0..4): left and top edges in.
+    const std::set<int> square =
+        CoverageOf({V(0, 0), V(5, 0), V(5, 5), V(0, 5), V(0, 0), V(5, 5)});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(square.count(y * 8 + x), (x < 5 && y < 5) ? 1u : 0u);
+}
+
+TEST_F(RasterTest, TrianglesSharingAnEdgeCoverEachPixelOnce) {
+    Open(16, 16);
+    // Convex quads split along either diagonal: the halves never overlap and
+    // both splits cover the same pixels. The shared edges run horizontally,
+    // vertically and diagonally, through and beside pixel centres.
+    const struct {
+        const char* name;
+        float x[4], y[4];
+    } quads[] = {
+        {"horizontal and steep", {1.0f, 13.3f, 3.0f, 0.6f}, {0.5f, 4.0f, 14.7f, 4.0f}},
+        {"vertical and shallow", {6.0f, 15.6f, 6.0f, 0.4f}, {0.3f, 5.1f, 13.2f, 5.9f}},
+        {"diagonals through centres", {0.0f, 12.0f, 15.0f, 2.0f}, {0.0f, 1.0f, 15.0f, 12.0f}},
+        {"slivers", {0.25f, 15.8f, 15.9f, 0.1f}, {7.9f, 7.2f, 8.6f, 8.1f}},
+    };
+    for (const auto& q : quads) {
+        auto v = [&](int i) { return V(q.x[i], q.y[i]); };
+        const std::set<int> a = CoverageOf({v(0), v(1), v(2)}), b = CoverageOf({v(0), v(2), v(3)});
+        const std::set<int> c = CoverageOf({v(0), v(1), v(3)}), d = CoverageOf({v(1), v(2), v(3)});
+        for (int p : a) EXPECT_EQ(b.count(p), 0u) << q.name << " pixel " << p;
+        for (int p : c) EXPECT_EQ(d.count(p), 0u) << q.name << " pixel " << p;
+        std::set<int> ab = a, cd = c;
+        ab.insert(b.begin(), b.end());
+        cd.insert(d.begin(), d.end());
+        EXPECT_EQ(ab, cd) << q.name;
+        EXPECT_EQ(ab, CoverageOf({v(0), v(1), v(2), v(0), v(2), v(3)})) << q.name;
+        EXPECT_GT(ab.size(), 10u) << q.name;
+    }
+}
+
+TEST_F(RasterTest, CullingFollowsTheWindingOnScreen) {
+    Open(8, 8);
+    // y grows downwards: (0,0) (6,0) (0,6) runs clockwise on screen.
+    const std::vector<ScreenVertex> clockwise = {V(0, 0), V(6, 0), V(0, 6)};
+    const std::vector<ScreenVertex> counterClockwise = {V(0, 0), V(0, 6), V(6, 0)};
+    const struct {
+        DWORD mode;
+        bool clockwiseDrawn, counterClockwiseDrawn;
+    } cases[] = {{D3DCULL_NONE, true, true}, {D3DCULL_CW, false, true}, {D3DCULL_CCW, true, false}};
+    for (const auto& c : cases) {
+        device->SetRenderState(D3DRS_CULLMODE, c.mode);
+        EXPECT_EQ(CoverageOf(clockwise).empty(), !c.clockwiseDrawn) << "mode " << c.mode;
+        EXPECT_EQ(CoverageOf(counterClockwise).empty(), !c.counterClockwiseDrawn) << "mode " << c.mode;
+    }
+}
+
+TEST_F(RasterTest, DepthTestKeepsTheNearerWhateverTheOrder) {
+    Open(8, 8);
+    const std::vector<ScreenVertex> nearRed = {V(0, 0, 0xFFFF0000, 0.25f), V(8, 0, 0xFFFF0000, 0.25f),
+                                               V(0, 8, 0xFFFF0000, 0.25f)};
+    const std::vector<ScreenVertex> farGreen = {V(0, 0, 0xFF00FF00, 0.75f), V(8, 0, 0xFF00FF00, 0.75f),
+                                                V(8, 8, 0xFF00FF00, 0.75f)};
+    for (bool nearFirst : {true, false}) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        DrawScreen(nearFirst ? nearRed : farGreen);
+        DrawScreen(nearFirst ? farGreen : nearRed);
+        const std::vector<uint32_t> frame = Frame();
+        EXPECT_EQ(Pixel(frame, 1, 0), 0xFF0000u) << "shared pixel, near first " << nearFirst;
+        EXPECT_EQ(Pixel(frame, 6, 4), 0x00FF00u) << "green only";
+    }
+}
+
+TEST_F(RasterTest, DepthFunctionsAndWriteMask) {
+    Open(4, 4);
+    auto full = [](DWORD colour, float z) {
+        return std::vector<ScreenVertex>{V(0, 0, colour, z), V(4, 0, colour, z), V(0, 4, colour, z),
+                                         V(4, 0, colour, z), V(4, 4, colour, z), V(0, 4, colour, z)};
+    };
+    // Red at depth 0.5 first, then green at `z` with the function and mask.
+    const struct {
+        const char* name;
+        DWORD func, write;
+        float z;
+        uint32_t colour;
+        float storedDepth;
+    } cases[] = {
+        {"less-equal passes equal depth", D3DCMP_LESSEQUAL, TRUE, 0.5f, 0x00FF00, 0.5f},
+        {"less-equal fails farther", D3DCMP_LESSEQUAL, TRUE, 0.7f, 0xFF0000, 0.5f},
+        {"less fails equal depth", D3DCMP_LESS, TRUE, 0.5f, 0xFF0000, 0.5f},
+        {"less passes nearer", D3DCMP_LESS, TRUE, 0.25f, 0x00FF00, 0.25f},
+        {"greater passes farther", D3DCMP_GREATER, TRUE, 0.75f, 0x00FF00, 0.75f},
+        {"greater-equal", D3DCMP_GREATEREQUAL, TRUE, 0.5f, 0x00FF00, 0.5f},
+        {"equal fails unequal", D3DCMP_EQUAL, TRUE, 0.25f, 0xFF0000, 0.5f},
+        {"not equal", D3DCMP_NOTEQUAL, TRUE, 0.25f, 0x00FF00, 0.25f},
+        {"never", D3DCMP_NEVER, TRUE, 0.25f, 0xFF0000, 0.5f},
+        {"always", D3DCMP_ALWAYS, TRUE, 0.75f, 0x00FF00, 0.75f},
+        {"always, depth not written", D3DCMP_ALWAYS, FALSE, 0.75f, 0x00FF00, 0.5f},
+    };
+    for (const auto& c : cases) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+        DrawScreen(full(0xFFFF0000, 0.5f));
+        device->SetRenderState(D3DRS_ZFUNC, c.func);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, c.write);
+        DrawScreen(full(0xFF00FF00, c.z));
+        EXPECT_EQ(Pixel(Frame(), 2, 2), c.colour) << c.name;
+        // What the depth buffer holds: blue passes an EQUAL test only there.
+        device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+        device->SetRenderState(D3DRS_ZFUNC, D3DCMP_EQUAL);
+        DrawScreen(full(0xFF0000FF, c.storedDepth));
+        EXPECT_EQ(Pixel(Frame(), 2, 2), 0x0000FFu) << c.name;
+    }
+}
+
+TEST_F(RasterTest, DepthPrecisionFollowsTheFormat) {
+    // Two depths 1/200000 apart: equal in 16 bits, distinct in 24 and 32.
+    const struct {
+        D3DFORMAT format;
+        bool distinct;
+    } cases[] = {{D3DFMT_D16, false}, {D3DFMT_D24X8, true}, {D3DFMT_D32, true}};
+    for (const auto& c : cases) {
+        Open(4, 4, D3DFMT_X8R8G8B8, c.format);
+        const float zNear = 0.5f, zFar = 0.500005f;
+        DrawScreen({V(0, 0, 0xFFFF0000, zNear), V(4, 0, 0xFFFF0000, zNear), V(0, 4, 0xFFFF0000, zNear)});
+        DrawScreen({V(0, 0, 0xFF00FF00, zFar), V(4, 0, 0xFF00FF00, zFar), V(0, 4, 0xFF00FF00, zFar)});
+        EXPECT_EQ(Pixel(Frame(), 1, 1), c.distinct ? 0xFF0000u : 0x00FF00u) << "format " << c.format;
+        device->Release();
+        device = nullptr;
+    }
+}
+
+TEST_F(RasterTest, DepthEnabledWithoutDepthBufferDrawsUntested) {
+    Open(4, 4, D3DFMT_X8R8G8B8, D3DFMT_UNKNOWN);
+    DWORD zenable = 99;
+    device->GetRenderState(D3DRS_ZENABLE, &zenable);
+    EXPECT_EQ(zenable, static_cast<DWORD>(D3DZB_FALSE));
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    DrawScreen({V(0, 0, 0xFFFF0000, 0.1f), V(4, 0, 0xFFFF0000, 0.1f), V(0, 4, 0xFFFF0000, 0.1f)});
+    DrawScreen({V(0, 0, 0xFF00FF00, 0.9f), V(4, 0, 0xFF00FF00, 0.9f), V(0, 4, 0xFF00FF00, 0.9f)});
+    EXPECT_EQ(Pixel(Frame(), 1, 1), 0x00FF00u);
+    // The depth flag of Clear has nothing to clear and is ignored.
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(Pixel(Frame(), 1, 1), 0x0000FFu);
+}
+
+// ---- Texturing -----------------------------------------------------------------
+
+class TextureTest : public DeviceTest {
+protected:
+    IDirect3DTexture8* MakeTexture(UINT width, UINT height, uint32_t (*texel)(UINT, UINT)) {
+        IDirect3DTexture8* texture = nullptr;
+        EXPECT_EQ(device->CreateTexture(width, height, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture),
+                  D3D_OK);
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (UINT y = 0; y < height; ++y)
+            for (UINT x = 0; x < width; ++x)
+                static_cast<uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] = texel(x, y);
+        texture->UnlockRect(0);
+        return texture;
+    }
+    // A size × size square with the given corner texture coordinates.
+    std::vector<ScreenVertex> Square(float size, float u0, float v0, float u1, float v1,
+                                     DWORD colour = 0xFFFFFFFF) {
+        return {V(0, 0, colour, 0.5f, u0, v0),       V(size, 0, colour, 0.5f, u1, v0),
+                V(size, size, colour, 0.5f, u1, v1), V(0, 0, colour, 0.5f, u0, v0),
+                V(size, size, colour, 0.5f, u1, v1), V(0, size, colour, 0.5f, u0, v1)};
+    }
+};
+
+uint32_t Numbered(UINT x, UINT y) { return 0xFF000000u | (y << 8) | x; }
+
+TEST_F(TextureTest, PointSamplingAtTexelBoundariesAndWrap) {
+    Open(8, 8);
+    const struct {
+        const char* name;
+        UINT width, height;
+        float u0, v0, u1, v1;
+        int (*texelX)(int), (*texelY)(int);  // texel shown at pixel x (y)
+    } cases[] = {
+        // Pixel centre x maps to u = x / 8: texel floor(x / 2); x = 2 lies on a boundary.
+        {"4x4 stretched", 4, 4, 0, 0, 1, 1, [](int x) { return x / 2; }, [](int y) { return y / 2; }},
+        {"wrapped twice", 4, 4, 0, 0, 2, 2, [](int x) { return x % 4; }, [](int y) { return y % 4; }},
+        {"negative coordinates", 4, 4, -1, -1, 1, 1, [](int x) { return x % 4; }, [](int y) { return y % 4; }},
+        {"beyond one", 4, 4, 3, 5, 4, 6, [](int x) { return x / 2; }, [](int y) { return y / 2; }},
+        {"not a power of two", 3, 5, 0, 0, 8.0f / 3, 8.0f / 5, [](int x) { return x % 3; },
+         [](int y) { return y % 5; }},
+    };
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    for (const auto& c : cases) {
+        IDirect3DTexture8* texture = MakeTexture(c.width, c.height, Numbered);
+        device->SetTexture(0, texture);
+        DrawScreen(Square(8, c.u0, c.v0, c.u1, c.v1));
+        const std::vector<uint32_t> frame = Frame();
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(Pixel(frame, x, y), Numbered(c.texelX(x), c.texelY(y)) & 0xFFFFFF)
+                    << c.name << " at " << x << "," << y;
+        device->SetTexture(0, nullptr);
+        texture->Release();
+    }
+}
+
+TEST_F(TextureTest, PerspectiveCorrectCoordinates) {
+    Open(16, 4);
+    IDirect3DTexture8* texture = MakeTexture(16, 1, Numbered);
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    // The right edge is four times as far away as the left one.
+    const float rhwLeft = 1.0f, rhwRight = 0.25f;
+    DrawScreen({V(0, 0, ~0u, 0.5f, 0, 0, rhwLeft), V(16, 0, ~0u, 0.5f, 1, 0, rhwRight),
+                V(16, 4, ~0u, 0.5f, 1, 1, rhwRight), V(0, 0, ~0u, 0.5f, 0, 0, rhwLeft),
+                V(16, 4, ~0u, 0.5f, 1, 1, rhwRight), V(0, 4, ~0u, 0.5f, 0, 1, rhwLeft)});
+    const std::vector<uint32_t> frame = Frame();
+    for (int x = 0; x < 16; ++x) {
+        const double t = x / 16.0;
+        const double u = (t * rhwRight) / ((1 - t) * rhwLeft + t * rhwRight);
+        const double texel = u * 16;
+        if (std::fabs(texel - std::round(texel)) < 1e-3) continue;  // on a boundary
+        EXPECT_EQ(Pixel(frame, x, 1), Numbered(static_cast<UINT>(texel), 0) & 0xFFFFFF) << "x " << x;
+    }
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+TEST_F(TextureTest, ColourOperations) {
+    Open(4, 4);
+    IDirect3DTexture8* texture = MakeTexture(1, 1, [](UINT, UINT) { return 0xFF80FF40u; });
+    device->SetTexture(0, texture);
+    const DWORD diffuse = 0xFF8040C0;
+    // round(t * d / 255) per channel.
+    auto product = [](uint32_t t, uint32_t d) { return (t * d + 127) / 255; };
+    const uint32_t modulated = product(0x80, 0x80) << 16 | product(0xFF, 0x40) << 8 | product(0x40, 0xC0);
+    const struct {
+        DWORD op;
+        uint32_t expected;
+    } cases[] = {
+        {D3DTOP_DISABLE, 0x8040C0},
+        {D3DTOP_SELECTARG1, 0x80FF40},
+        {D3DTOP_SELECTARG2, 0x8040C0},
+        {D3DTOP_MODULATE, modulated},
+    };
+    for (const auto& c : cases) {
+        device->SetTextureStageState(0, D3DTSS_COLOROP, c.op);
+        DrawScreen(Square(4, 0, 0, 1, 1, diffuse));
+        EXPECT_EQ(Pixel(Frame(), 2, 2), c.expected) << "op " << c.op;
+    }
+    device->SetTexture(0, nullptr);
+    texture->Release();
+    // With no texture the default stage shows the vertex colours.
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    DrawScreen(Square(4, 0, 0, 1, 1, diffuse));
+    EXPECT_EQ(Pixel(Frame(), 2, 2), 0x8040C0u);
+}
+
+TEST_F(TextureTest, VertexColoursBlendAcrossTheTriangle) {
+    Open(9, 1);
+    // Red to blue across a row, equal depth: the middle is the even mix.
+    DrawScreen({V(0, -1, 0xFFFF0000), V(8, -1, 0xFF0000FF), V(8, 2, 0xFF0000FF), V(0, -1, 0xFFFF0000),
+                V(8, 2, 0xFF0000FF), V(0, 2, 0xFFFF0000)});
+    const std::vector<uint32_t> frame = Frame();
+    EXPECT_EQ(Pixel(frame, 0, 0), 0xFF0000u);
+    EXPECT_EQ(Pixel(frame, 4, 0), 0x800080u);
+    EXPECT_EQ(frame.size(), 9u);
+}
+
+// ---- Formats -------------------------------------------------------------------
+
+TEST_F(RasterTest, EveryBackBufferFormatPacksItsPixels) {
+    const struct {
+        D3DFORMAT format;
+        int bytes;
+        uint32_t clear, drawn;  // packed 0x12345678 and 0xFFC08040
+    } cases[] = {
+        {D3DFMT_X8R8G8B8, 4, 0x12345678, 0xFFC08040},
+        {D3DFMT_R8G8B8, 3, 0x345678, 0xC08040},
+        {D3DFMT_R5G6B5, 2, (0x34 >> 3) << 11 | (0x56 >> 2) << 5 | 0x78 >> 3,
+         (0xC0 >> 3) << 11 | (0x80 >> 2) << 5 | 0x40 >> 3},
+        {D3DFMT_X1R5G5B5, 2, (0x34 >> 3) << 10 | (0x56 >> 3) << 5 | 0x78 >> 3,
+         (0xC0 >> 3) << 10 | (0x80 >> 3) << 5 | 0x40 >> 3},
+        {D3DFMT_X4R4G4B4, 2, (0x34 >> 4) << 8 | (0x56 >> 4) << 4 | 0x78 >> 4,
+         (0xC0 >> 4) << 8 | (0x80 >> 4) << 4 | 0x40 >> 4},
+    };
+    for (const auto& c : cases) {
+        Open(6, 3, c.format);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x12345678, 1.0f, 0);
+        DrawScreen({V(0, 0, 0xFFC08040), V(3, 0, 0xFFC08040), V(0, 3, 0xFFC08040)});
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        const platform::FrameImage frame = platform::headless::LastFrame();
+        ASSERT_EQ(frame.format, c.format);
+        ASSERT_EQ(platform::BytesPerPixel(frame.format), c.bytes);
+        auto pixel = [&](int x, int y) {
+            uint32_t value = 0;
+            std::memcpy(&value, static_cast<const uint8_t*>(frame.pixels) + y * frame.pitch + x * c.bytes,
+                        c.bytes);
+            return value;
+        };
+        EXPECT_EQ(pixel(0, 0), c.drawn) << "format " << c.format;
+        EXPECT_EQ(pixel(5, 2), c.clear) << "format " << c.format;
+        device->Release();
+        device = nullptr;
+    }
+}
+
+// ---- Transformed vertices: clipping ---------------------------------------------
+
+class ClipTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        Open(32, 32);
+        D3DXMATRIX projection;
+        D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 2, 1.0f, 1.0f, 100.0f);
+        device->SetTransform(D3DTS_PROJECTION, &projection);
+    }
+    std::vector<uint32_t> Render(const std::vector<WorldVertex>& triangles) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        EXPECT_EQ(Draw(triangles, kWorldVertexFormat), D3D_OK);
+        return Frame();
+    }
+    // Pixels that differ by more than `tolerance` in any channel.
+    static int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)) > tolerance) {
+                    ++n;
+                    break;
+                }
+        return n;
+    }
+};
+
+WorldVertex Lerp(const WorldVertex& a, const WorldVertex& b, float t) {
+    auto mix = [t](float p, float q) { return p + (q - p) * t; };
+    auto channel = [&](int shift) {
+        return static_cast<DWORD>(std::lround(mix((a.colour >> shift) & 0xFF, (b.colour >> shift) & 0xFF)))
+               << shift;
+    };
+    return {mix(a.x, b.x), mix(a.y, b.y), mix(a.z, b.z),
+            0xFF000000u | channel(16) | channel(8) | channel(0), mix(a.u, b.u), mix(a.v, b.v)};
+}
+
+TEST_F(ClipTest, TriangleCrossingTheNearPlaneMatchesItsVisiblePart) {
+    // A floor triangle from behind the eye (z = -4) to z = 12; its part in
+    // front of the near plane (z = 1), cut by hand, must look the same.
+    const WorldVertex behind{0, -1, -4, 0xFFFF0000, 0, 0};
+    const WorldVertex left{-8, -1, 12, 0xFF00FF00, 0, 0}, right{8, -1, 12, 0xFF0000FF, 0, 0};
+    const std::vector<uint32_t> clipped = Render({behind, left, right});
+    const float t = (1.0f - -4.0f) / (12.0f - -4.0f);
+    const WorldVertex cutLeft = Lerp(behind, left, t), cutRight = Lerp(behind, right, t);
+    const std::vector<uint32_t> byHand = Render({cutLeft, left, right, cutLeft, right, cutRight});
+    EXPECT_GT(32 * 32 - Count(clipped, 0), 150);
+    EXPECT_LE(Differences(clipped, byHand, 2), 4);
+}
+
+TEST_F(ClipTest, TriangleCrossingTheFarPlaneMatchesItsVisiblePart) {
+    const WorldVertex nearLeft{-30, -20, 50, 0xFFFF0000, 0, 0}, nearRight{30, -20, 50, 0xFF00FF00, 0, 0};
+    const WorldVertex beyond{0, 40, 150, 0xFF0000FF, 0, 0};
+    const std::vector<uint32_t> clipped = Render({nearLeft, beyond, nearRight});
+    const float t = (100.0f - 50.0f) / (150.0f - 50.0f);
+    const WorldVertex cutLeft = Lerp(nearLeft, beyond, t), cutRight = Lerp(nearRight, beyond, t);
+    const std::vector<uint32_t> byHand = Render({nearLeft, cutLeft, cutRight, nearLeft, cutRight, nearRight});
+    EXPECT_GT(32 * 32 - Count(clipped, 0), 50);
+    EXPECT_LE(Differences(clipped, byHand, 2), 2);
+}
+
+TEST_F(ClipTest, NothingOfATriangleBehindTheEye) {
+    const std::vector<uint32_t> frame =
+        Render({{-5, -1, -2, ~0u, 0, 0}, {5, -1, -2, ~0u, 0, 0}, {0, 3, -9, ~0u, 0, 0}});
+    EXPECT_EQ(Count(frame, 0), 32 * 32);
+}
+
+TEST_F(ClipTest, HugeTriangleAroundTheViewFillsIt) {
+    // Far beyond the guard band on every side, and crossing the near plane.
+    const std::vector<uint32_t> frame = Render({{-1e5f, -1e5f, 20, ~0u, 0, 0}, {1e5f, -1e5f, 20, ~0u, 0, 0},
+                                                {0, 1e5f, -5, ~0u, 0, 0}});
+    EXPECT_EQ(Count(frame, kWhite), 32 * 32);
+}
+
+TEST_F(ClipTest, ViewportPlacesAndTrimsTheImage) {
+    const D3DVIEWPORT8 viewport{8, 4, 16, 8, 0.0f, 1.0f};
+    ASSERT_EQ(device->SetViewport(&viewport), D3D_OK);
+    // A quad covering clip space exactly (x, y = ±z at depth 10) fills the viewport only.
+    const std::vector<uint32_t> frame = Render({{-10, 10, 10, ~0u, 0, 0}, {10, 10, 10, ~0u, 0, 0},
+                                                {10, -10, 10, ~0u, 0, 0}, {-10, 10, 10, ~0u, 0, 0},
+                                                {10, -10, 10, ~0u, 0, 0}, {-10, -10, 10, ~0u, 0, 0}});
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const bool inside = x >= 8 && x < 24 && y >= 4 && y < 12;
+            ASSERT_EQ(Pixel(frame, x, y), inside ? kWhite : 0u) << x << "," << y;
+        }
+}
+
+}  // namespace

@@ -1,0 +1,374 @@
+// The D3DX texture loader: every good bitmap of the BMP test suite shows its
+// reference picture, every bad one is refused or decoded safely, oversized
+// images are refused from their headers, and a failure leaves the caller's
+// pointer alone and no texture behind.
+#include <gtest/gtest.h>
+
+#include <d3dx8.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/d3dx/image_decode.h"
+#include "support/recording_d3d.h"
+#include "support/scratch_dir.h"
+
+using test_support::CallLog;
+using test_support::RecordingDevice;
+using test_support::RecordingTexture;
+using test_support::ScratchDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The BMP suite: TARVISK_BMPSUITE, else beside the repository (as in CI),
+// else the shared folder of the team machine.
+fs::path BmpSuite() {
+    std::vector<fs::path> candidates;
+    if (const char* env = std::getenv("TARVISK_BMPSUITE")) candidates.emplace_back(env);
+    candidates.emplace_back(fs::path(TARVISK_SOURCE_DIR) / ".." / "shared" / "bmpsuite");
+    candidates.emplace_back("/work/shared/bmpsuite");
+    for (const fs::path& candidate : candidates)
+        if (fs::exists(candidate / "reference.tsv")) return candidate;
+    return {};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void PutLe(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A 24-bit BMP header claiming width × height, followed by `pixelBytes` zeros.
+std::vector<uint8_t> BmpHeader(int32_t width, int32_t height, size_t pixelBytes = 0) {
+    std::vector<uint8_t> bytes(54 + pixelBytes, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    PutLe(bytes, 2, static_cast<uint32_t>(bytes.size()), 4);
+    PutLe(bytes, 10, 54, 4);
+    PutLe(bytes, 14, 40, 4);
+    PutLe(bytes, 18, static_cast<uint32_t>(width), 4);
+    PutLe(bytes, 22, static_cast<uint32_t>(height), 4);
+    PutLe(bytes, 26, 1, 2);
+    PutLe(bytes, 28, 24, 2);
+    return bytes;
+}
+
+void AppendToVector(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+// The largest difference of one colour channel between a decoded picture and
+// its reference. A reference twice as tall shows a picture with non-square
+// pixels resampled: each of its pixels must lie within the range of the
+// picture's vertical neighbours.
+int ColourDifference(const RecordingTexture& picture, const RecordingTexture& reference) {
+    if (picture.width != reference.width || reference.height % picture.height != 0) return 256;
+    const UINT scale = reference.height / picture.height;
+    int worst = 0;
+    for (UINT y = 0; y < reference.height; ++y)
+        for (UINT x = 0; x < reference.width; ++x)
+            for (int shift = 0; shift < 24; shift += 8) {
+                auto channel = [&](const RecordingTexture& t, UINT row) {
+                    return static_cast<int>((t.Pixel(x, row) >> shift) & 0xFF);
+                };
+                const int want = channel(reference, y);
+                const UINT row = y / scale;
+                int low = channel(picture, row), high = low;
+                if (scale > 1)
+                    for (UINT r = row == 0 ? 0 : row - 1; r <= std::min(row + 1, picture.height - 1); ++r) {
+                        low = std::min(low, channel(picture, r));
+                        high = std::max(high, channel(picture, r));
+                    }
+                worst = std::max(worst, want < low ? low - want : want > high ? want - high : 0);
+            }
+    return worst;
+}
+
+class TextureLoader : public ::testing::Test {
+protected:
+    // Loads a file; the texture is the device's, so it can be inspected
+    // after the loader has let go of it.
+    HRESULT Load(const fs::path& path) {
+        out = &untouched;
+        return D3DXCreateTextureFromFileA(&device, path.c_str(), &out);
+    }
+    HRESULT LoadBytes(const std::vector<uint8_t>& bytes) {
+        out = &untouched;
+        return D3DXCreateTextureFromFileInMemory(&device, bytes.data(),
+                                                 static_cast<UINT>(bytes.size()), &out);
+    }
+    RecordingTexture* Loaded() const { return static_cast<RecordingTexture*>(out); }
+    // After a failure: the caller's pointer as it was, and every texture the
+    // loader created released again.
+    void ExpectCleanFailure(HRESULT result) const {
+        EXPECT_LT(result, 0);
+        EXPECT_EQ(out, &untouched);
+        for (const RecordingTexture* texture : device.textures) EXPECT_EQ(texture->references, 0u);
+    }
+
+    CallLog log;
+    RecordingDevice device{&log};
+    RecordingTexture untouched{&log, "Untouched"};
+    IDirect3DTexture8* out = nullptr;
+};
+
+TEST_F(TextureLoader, EveryGoodBitmapShowsItsReferencePicture) {
+    const fs::path suite = BmpSuite();
+    if (suite.empty()) GTEST_SKIP() << "the BMP suite is not there; set TARVISK_BMPSUITE";
+    std::ifstream table(suite / "reference.tsv");
+    std::string file, reference;
+    std::getline(table, file);  // heading
+    int checked = 0;
+    while (table >> file >> reference) {
+        if (file.rfind("g/", 0) != 0) continue;
+        SCOPED_TRACE(file);
+        ASSERT_EQ(Load(suite / reference), D3D_OK);
+        RecordingTexture* expected = Loaded();
+        ASSERT_EQ(Load(suite / file), D3D_OK);
+        RecordingTexture* picture = Loaded();
+        EXPECT_EQ(log.calls[log.calls.size() - 3],
+                  "CreateTexture(" + std::to_string(picture->width) + "," +
+                      std::to_string(picture->height) + ",1,0,22,1)");
+        EXPECT_EQ(picture->format, D3DFMT_X8R8G8B8);
+        EXPECT_EQ(picture->references, 1u);
+        // 16-bit colours may round differently by one; a resampled reference
+        // rings a little at the edges.
+        EXPECT_LE(ColourDifference(*picture, *expected), expected->height == picture->height ? 1 : 16);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 27);
+}
+
+TEST_F(TextureLoader, EveryQuestionableAndBadFileIsRefusedOrDecodedSafely) {
+    const fs::path suite = BmpSuite();
+    if (suite.empty()) GTEST_SKIP() << "the BMP suite is not there; set TARVISK_BMPSUITE";
+    for (const char* set : {"q", "b"})
+        for (const fs::directory_entry& entry : fs::directory_iterator(suite / set)) {
+            SCOPED_TRACE(entry.path().string());
+            const size_t before = device.textures.size();
+            const HRESULT result = Load(entry.path());
+            if (FAILED(result)) {
+                ExpectCleanFailure(result);
+                continue;
+            }
+            ASSERT_EQ(device.textures.size(), before + 1);
+            EXPECT_EQ(out, device.textures.back());
+            EXPECT_EQ(Loaded()->references, 1u);
+            Loaded()->Release();
+        }
+    // Those refused from the header alone: claimed 3 000 000 × 2 000 000,
+    // a negative width, and rows that end before the file does.
+    for (const char* name : {"reallybig.bmp", "badwidth.bmp", "shortfile.bmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Load(suite / "b" / name), D3DXERR_INVALIDDATA);
+        EXPECT_EQ(out, &untouched);
+    }
+}
+
+TEST_F(TextureLoader, ImagesBeyondTheDeviceMaximumAreRefusedFromTheirHeaders) {
+    ScratchDir dir;
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                                'I', 'H', 'D', 'R', 0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0,
+                                8, 6, 0, 0, 0, 0, 0, 0, 0};  // 100 000 × 100 000
+    std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0xFF, 0xFF, 0xFF, 0xFF, 3,
+                                 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0, 0xFF, 0xD9};  // 65535²
+    std::vector<uint8_t> tga(18, 0);
+    tga[2] = 2;  // uncompressed true colour
+    PutLe(tga, 12, 65535, 2);
+    PutLe(tga, 14, 65535, 2);
+    tga[16] = 32;
+    std::vector<uint8_t> os2 = BmpHeader(0, 0);
+    PutLe(os2, 14, 12, 4);
+    PutLe(os2, 18, 65535, 2);
+    PutLe(os2, 20, 65535, 2);
+    PutLe(os2, 22, 1, 2);
+    PutLe(os2, 24, 24, 2);
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"100000x100000.bmp", BmpHeader(100000, 100000)},
+        {"top-down 100000x100000.bmp", BmpHeader(100000, -100000)},
+        {"4097x1.bmp", BmpHeader(4097, 1, 4097 * 3 + 1)},
+        {"1x4097.bmp", BmpHeader(1, 4097, 4 * 4097)},
+        {"zero width.bmp", BmpHeader(0, 1, 4)},
+        {"os2 65535x65535.bmp", os2},
+        {"100000x100000.png", png},
+        {"65535x65535.jpg", jpeg},
+        {"65535x65535.tga", tga},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(c.name, c.bytes);
+        const HRESULT result = Load(c.name);
+        EXPECT_EQ(result, D3DXERR_INVALIDDATA);
+        ExpectCleanFailure(result);
+    }
+    EXPECT_TRUE(log.Matching("CreateTexture").empty());
+
+    // The largest side the device takes is still accepted.
+    ASSERT_EQ(LoadBytes(BmpHeader(4096, 1, 4096 * 3)), D3D_OK);
+    EXPECT_EQ(Loaded()->width, 4096u);
+    EXPECT_EQ(Loaded()->height, 1u);
+}
+
+TEST_F(TextureLoader, PngJpegAndTgaKeepTheirColoursAndAlphaSelectsTheFormat) {
+    // 4 × 2, one pixel half transparent when the image has alpha.
+    const std::vector<uint8_t> rgba = {
+        255, 0,   0,   255, 0,   255, 0,   255, 0,   0,   255, 255, 255, 255, 255, 128,
+        0,   0,   0,   255, 255, 255, 0,   255, 0,   255, 255, 255, 128, 128, 128, 255};
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), &rgba[i], &rgba[i + 3]);
+    // JPEG blurs across blocks: one colour per 8 × 8 block.
+    std::vector<uint8_t> blocks(16 * 8 * 3);
+    for (size_t i = 0; i < 16 * 8; ++i) {
+        const bool left = (i % 16) < 8;
+        blocks[i * 3 + 0] = left ? 200 : 20;
+        blocks[i * 3 + 1] = left ? 40 : 180;
+        blocks[i * 3 + 2] = left ? 40 : 60;
+    }
+
+    auto png = [](const std::vector<uint8_t>& pixels, int width, int channels) {
+        std::vector<uint8_t> file;
+        const int height = static_cast<int>(pixels.size()) / (width * channels);
+        stbi_write_png_to_func(AppendToVector, &file, width, height, channels, pixels.data(),
+                               width * channels);
+        return file;
+    };
+    auto tga = [](const std::vector<uint8_t>& pixels, int width, int channels, bool rle) {
+        std::vector<uint8_t> file;
+        const int height = static_cast<int>(pixels.size()) / (width * channels);
+        stbi_write_tga_with_rle = rle ? 1 : 0;
+        stbi_write_tga_to_func(AppendToVector, &file, width, height, channels, pixels.data());
+        return file;
+    };
+    std::vector<uint8_t> jpeg;
+    stbi_write_jpg_to_func(AppendToVector, &jpeg, 16, 8, 3, blocks.data(), 95);
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+        const std::vector<uint8_t>& pixels;
+        int channels;
+        UINT width;
+        D3DFORMAT format;
+        int tolerance;
+    } cases[] = {
+        {"png rgba", png(rgba, 4, 4), rgba, 4, 4, D3DFMT_A8R8G8B8, 0},
+        {"png rgb", png(rgb, 4, 3), rgb, 3, 4, D3DFMT_X8R8G8B8, 0},
+        {"tga rgba", tga(rgba, 4, 4, false), rgba, 4, 4, D3DFMT_A8R8G8B8, 0},
+        {"tga rle rgb", tga(rgb, 4, 3, true), rgb, 3, 4, D3DFMT_X8R8G8B8, 0},
+        {"jpeg", jpeg, blocks, 3, 16, D3DFMT_X8R8G8B8, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(LoadBytes(c.file), D3D_OK);
+        const RecordingTexture& texture = *Loaded();
+        EXPECT_EQ(texture.format, c.format);
+        ASSERT_EQ(texture.width, c.width);
+        ASSERT_EQ(texture.height * c.width * c.channels, c.pixels.size());
+        for (UINT y = 0; y < texture.height; ++y)
+            for (UINT x = 0; x < texture.width; ++x) {
+                const uint8_t* want = &c.pixels[(y * texture.width + x) * c.channels];
+                const uint32_t got = texture.Pixel(x, y);
+                EXPECT_NEAR(static_cast<int>((got >> 16) & 0xFF), want[0], c.tolerance);
+                EXPECT_NEAR(static_cast<int>((got >> 8) & 0xFF), want[1], c.tolerance);
+                EXPECT_NEAR(static_cast<int>(got & 0xFF), want[2], c.tolerance);
+                if (c.channels == 4) {
+                    EXPECT_EQ(got >> 24, want[3]);
+                }
+            }
+    }
+}
+
+TEST_F(TextureLoader, MissingEmptyTruncatedAndMalformedFilesAreRefused) {
+    ScratchDir dir;
+    fs::create_directory("folder.bmp");
+    WriteBytes("empty.bmp", {});
+    WriteBytes("text.bmp", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
+    WriteBytes("header only.bmp", BmpHeader(16, 16));
+    std::vector<uint8_t> png;
+    const std::vector<uint8_t> grey(64 * 64, 90);
+    stbi_write_png_to_func(AppendToVector, &png, 64, 64, 1, grey.data(), 64);
+    png.resize(png.size() / 2);
+    WriteBytes("half.png", png);
+    std::vector<uint8_t> bmp = BmpHeader(4, 4, 4 * 12);
+    bmp.pop_back();
+    WriteBytes("one byte short.bmp", bmp);
+
+    for (const char* name : {"missing.bmp", "folder.bmp", "empty.bmp", "text.bmp",
+                             "header only.bmp", "half.png", "one byte short.bmp"}) {
+        SCOPED_TRACE(name);
+        const HRESULT result = Load(name);
+        EXPECT_EQ(result, D3DXERR_INVALIDDATA);
+        ExpectCleanFailure(result);
+    }
+    EXPECT_TRUE(log.Matching("CreateTexture").empty());
+    const uint8_t byte = 'B';
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(&device, &byte, 0, &out), D3DXERR_INVALIDDATA);
+}
+
+TEST_F(TextureLoader, NullArgumentsAreInvalidCalls) {
+    const std::vector<uint8_t> bmp = BmpHeader(1, 1, 4);
+    IDirect3DTexture8* texture = &untouched;
+    EXPECT_EQ(D3DXCreateTextureFromFileA(nullptr, "any.bmp", &texture), D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateTextureFromFileA(&device, nullptr, &texture), D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateTextureFromFileA(&device, "any.bmp", nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(nullptr, bmp.data(), 58, &texture), D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(&device, nullptr, 58, &texture), D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(&device, bmp.data(), 58, nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(texture, &untouched);
+    EXPECT_TRUE(log.calls.empty());
+}
+
+TEST_F(TextureLoader, DeviceFailuresArePassedOnAndLeaveNoTexture) {
+    const std::vector<uint8_t> bmp = BmpHeader(2, 2, 16);
+    device.createTextureResult = D3DERR_OUTOFVIDEOMEMORY;
+    EXPECT_EQ(LoadBytes(bmp), D3DERR_OUTOFVIDEOMEMORY);
+    ExpectCleanFailure(D3DERR_OUTOFVIDEOMEMORY);
+
+    device.createTextureResult = D3D_OK;
+    device.textureLockResult = D3DERR_INVALIDCALL;
+    EXPECT_EQ(LoadBytes(bmp), D3DERR_INVALIDCALL);
+    ExpectCleanFailure(D3DERR_INVALIDCALL);
+    ASSERT_EQ(device.textures.size(), 1u);
+    EXPECT_EQ(log.Matching("Texture::UnlockRect").size(), 0u);
+}
+
+TEST(ImageHeader, ReportsTheKindAndSizeWithoutDecoding) {
+    std::vector<uint8_t> png;
+    const std::vector<uint8_t> grey(3 * 5, 0);
+    stbi_write_png_to_func(AppendToVector, &png, 3, 5, 1, grey.data(), 3);
+    std::vector<uint8_t> topDown = BmpHeader(7, -9);  // no pixels: only the header is read
+    topDown.resize(54 + 9 * 24);
+
+    d3dx::ImageKind kind = d3dx::ImageKind::Unknown;
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(d3dx::ReadImageHeader(topDown.data(), topDown.size(), &kind, &width, &height));
+    EXPECT_EQ(kind, d3dx::ImageKind::Bmp);
+    EXPECT_EQ(width, 7u);
+    EXPECT_EQ(height, 9u);
+    ASSERT_TRUE(d3dx::ReadImageHeader(png.data(), png.size(), &kind, &width, &height));
+    EXPECT_EQ(kind, d3dx::ImageKind::Png);
+    EXPECT_EQ(width, 3u);
+    EXPECT_EQ(height, 5u);
+
+    d3dx::DecodedImage image;
+    image.width = 99;
+    EXPECT_FALSE(d3dx::DecodeImage(topDown.data(), 54, &image));
+    EXPECT_EQ(image.width, 99u);
+}
+
+}  // namespace
