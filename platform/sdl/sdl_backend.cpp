@@ -19,6 +19,10 @@
 namespace platform::sdl {
 namespace {
 
+// Set while the program loads, before main: the start for "time to the
+// first frame" in the presentation statistics.
+const RetracePacer::Clock::time_point kProgramStart = RetracePacer::Clock::now();
+
 // Where the frame goes in an output of the given size: as large as fits,
 // centred, the bars left black.
 SDL_Rect Letterbox(int outputWidth, int outputHeight, int frameWidth, int frameHeight) {
@@ -101,6 +105,7 @@ public:
         }
         pacer_.Restart();
         stats_ = PresentStatistics();
+        anyPresent_ = false;
         return true;
     }
 
@@ -108,7 +113,9 @@ public:
         if (renderer_ == nullptr) return;
         const char* wanted = std::getenv("TARVISK_PRESENT_STATS");
         if (wanted != nullptr && std::strcmp(wanted, "1") == 0)
-            std::fprintf(stderr, "tarvisk: %s\n", stats_.Summary().c_str());
+            std::fprintf(stderr, "tarvisk: first frame presented %.1f ms after start; %s\n",
+                         std::chrono::duration<double, std::milli>(firstPresent_ - kProgramStart).count(),
+                         stats_.Summary().c_str());
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         SDL_DestroyRenderer(renderer_);
         texture_ = nullptr;
@@ -134,7 +141,10 @@ public:
         // keeps the picture from tearing.
         std::this_thread::sleep_until(pacer_.NextDeadline(RetracePacer::Clock::now()));
         SDL_RenderPresent(renderer_);
-        stats_.Record(RetracePacer::Clock::now());
+        const RetracePacer::Clock::time_point presented = RetracePacer::Clock::now();
+        if (!anyPresent_) firstPresent_ = presented;
+        anyPresent_ = true;
+        stats_.Record(presented);
     }
 
     void PumpEvents() override {
@@ -299,6 +309,8 @@ private:
     std::map<SDL_Scancode, VirtualKey> held_;
     RetracePacer pacer_;
     PresentStatistics stats_;
+    bool anyPresent_ = false;
+    RetracePacer::Clock::time_point firstPresent_{};
 };
 
 }  // namespace
