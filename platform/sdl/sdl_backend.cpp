@@ -252,7 +252,7 @@ private:
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                PostMessageA(handle_, WM_CLOSE, 0, 0);
+                if (handle_ != nullptr) PostMessageA(handle_, WM_CLOSE, 0, 0);
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 ReleaseHeldKeys();
             }

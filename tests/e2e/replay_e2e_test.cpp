@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,21 +69,31 @@ protected:
     fs::path dir;
 };
 
+// The number after `prefix` in `line`, which must be all digits (with a
+// sign if `signedValue`); false if the line has another form.
+bool NumberAfter(const std::string& line, const std::string& prefix, bool signedValue, long long* value) {
+    if (line.rfind(prefix, 0) != 0) return false;
+    std::string digits = line.substr(prefix.size());
+    if (signedValue && !digits.empty() && digits[0] == '-') digits.erase(0, 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    *value = std::stoll(line.substr(prefix.size()));
+    return true;
+}
+
 // The statistics block, times aside: the frame count exact and the average
 // the count over the whole seconds of the run (0 under one second).
 void ExpectStatistics(const std::vector<std::string>& block, unsigned frames) {
     ASSERT_EQ(block.size(), 6u);
     EXPECT_EQ(block[0], "Statistics:");
-    std::smatch start, end, duration, average;
-    ASSERT_TRUE(std::regex_match(block[1], start, std::regex("\tStart Time \\(ms\\): (-?[0-9]+)")));
-    ASSERT_TRUE(std::regex_match(block[2], end, std::regex("\tEnd Time \\(ms\\): (-?[0-9]+)")));
-    ASSERT_TRUE(std::regex_match(block[3], duration, std::regex("\tDuration \\(s\\): ([0-9]+)")));
+    long long start = 0, end = 0, seconds = 0, average = 0;
+    ASSERT_TRUE(NumberAfter(block[1], "\tStart Time (ms): ", true, &start)) << block[1];
+    ASSERT_TRUE(NumberAfter(block[2], "\tEnd Time (ms): ", true, &end)) << block[2];
+    ASSERT_TRUE(NumberAfter(block[3], "\tDuration (s): ", false, &seconds)) << block[3];
     EXPECT_EQ(block[4], "\tTotal Frame Count: " + std::to_string(frames));
-    ASSERT_TRUE(std::regex_match(block[5], average, std::regex("\tAverage FPS: ([0-9]+)")));
-    const uint32_t elapsed = static_cast<uint32_t>(std::stoll(end[1])) - static_cast<uint32_t>(std::stoll(start[1]));
-    const unsigned seconds = std::stoul(duration[1]);
+    ASSERT_TRUE(NumberAfter(block[5], "\tAverage FPS: ", false, &average)) << block[5];
+    const uint32_t elapsed = static_cast<uint32_t>(end) - static_cast<uint32_t>(start);
     EXPECT_EQ(seconds, elapsed / 1000u);
-    EXPECT_EQ(std::stoul(average[1]), seconds == 0 ? 0u : frames / seconds);
+    EXPECT_EQ(average, seconds == 0 ? 0 : frames / seconds);
 }
 
 TEST_F(Run, HundredFramesLeaveTheTenLineLog) {

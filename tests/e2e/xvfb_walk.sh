@@ -46,6 +46,12 @@ done
 [ -n "$xvfb_pid" ] || fail "Xvfb would not start"
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+# Under the sanitizers the leak check stays off for this one run: what it
+# finds is in the D-Bus and GL libraries that SDL loads, through stacks it
+# cannot follow. Our own code's leaks are checked by every other test.
+if [ "$build" = sanitized ]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+fi
 
 cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/run/" 2>/dev/null
 cd "$work/run" || fail "no run folder"
@@ -63,6 +69,7 @@ for _ in $(seq 600); do
 done
 grep -q "InitialiseD3D Finished OK" log.txt 2>/dev/null || fail "start-up did not finish"
 sleep 0.5
+cp "$work/fb/Xvfb_screen0" "$work/start.xwd"
 
 xdotool keydown Up; sleep 1; xdotool keyup Up
 xdotool key Left
@@ -86,6 +93,8 @@ grep -q $'^InitialiseD3D Finished OK\r$' log.txt || fail "start-up line missing"
 # Not black: far more lit bytes than the file's header could hold.
 lit=$(tr -d '\000' <"$work/screen.xwd" | wc -c)
 [ "$lit" -gt 1000000 ] || fail "the screen was black ($lit non-zero bytes)"
+# The keys reached the program: the walk and the turn changed the view.
+cmp -s "$work/start.xwd" "$work/screen.xwd" && fail "the view did not change while walking"
 
 value() { sed -n "s/^\t$1: \(-\{0,1\}[0-9]*\)\r$/\1/p" log.txt; }
 start=$(value 'Start Time (ms)')
