@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "platform/d3d8/adapter_seam.h"
+#include "platform/d3d8/device.h"
 #include "platform/headless/headless.h"
 #include "support/scratch_dir.h"
 #include "support/test_window.h"
@@ -41,6 +42,7 @@ struct AdapterCase {
     std::vector<D3DFORMAT> depthFormats;
     bool succeeds;
     std::string log;  // what start-up writes
+    int depthBits = 32;  // of the device's depth buffer, 0 for none
 };
 
 class DeviceStartup : public ::testing::TestWithParam<AdapterCase> {
@@ -80,6 +82,17 @@ TEST_P(DeviceStartup, ChoosesFormatsAndLogsEachChoice) {
         // Set even when there is no depth buffer.
         app.device->GetRenderState(D3DRS_ZENABLE, &value);
         EXPECT_EQ(value, DWORD(D3DZB_TRUE));
+
+        // The device really got what was asked for, at the default rate.
+        const auto* created = dynamic_cast<d3d8::Device*>(app.device);
+        ASSERT_NE(created, nullptr);
+        EXPECT_EQ(created->DepthBufferBits(), c.depthBits);
+        EXPECT_EQ(created->Parameters().EnableAutoDepthStencil, c.depthBits != 0);
+        EXPECT_EQ(created->Parameters().FullScreen_RefreshRateInHz, 0u);
+        EXPECT_EQ(created->Parameters().FullScreen_PresentationInterval, UINT(D3DPRESENT_INTERVAL_ONE));
+        EXPECT_EQ(created->Parameters().SwapEffect, D3DSWAPEFFECT_COPY_VSYNC);
+        EXPECT_EQ(created->Parameters().Windowed, FALSE);
+        EXPECT_EQ(created->DeviceWindow(), window.handle());
     }
     app.logEnabled = false;
 }
@@ -113,11 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {Mode(800, 600, D3DFMT_X8R8G8B8), Mode(800, 600, D3DFMT_R8G8B8)},
                     kAllDepths, true, kStarted + k32Bit22 + kDepth32 + kFinished},
         AdapterCase{"Depth24WhenNo32", {Mode(800, 600, D3DFMT_X8R8G8B8)},
-                    {D3DFMT_D16, D3DFMT_D24X8}, true, kStarted + k32Bit22 + kDepth24 + kFinished},
+                    {D3DFMT_D16, D3DFMT_D24X8}, true, kStarted + k32Bit22 + kDepth24 + kFinished, 24},
         AdapterCase{"Depth16Last", {Mode(800, 600, D3DFMT_X8R8G8B8)}, {D3DFMT_D16}, true,
-                    kStarted + k32Bit22 + kDepth16 + kFinished},
+                    kStarted + k32Bit22 + kDepth16 + kFinished, 16},
         AdapterCase{"NoDepthStillCreatesTheDevice", {Mode(800, 600, D3DFMT_R5G6B5)}, {}, true,
-                    kStarted + k16Bit23 + kNoDepth + kFinished}),
+                    kStarted + k16Bit23 + kNoDepth + kFinished, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DeviceStartupFailure : public ::testing::Test {

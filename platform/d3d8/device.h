@@ -57,6 +57,11 @@ public:
     void ResourceDestroyed();
     bool Released() const { return references == 0; }
 
+    // What the device was created with, for tests and the backend's view.
+    HWND DeviceWindow() const { return window; }
+    const D3DPRESENT_PARAMETERS& Parameters() const { return parameters; }
+    int DepthBufferBits() const { return depthBuffer.bits; }  // 0: no depth buffer
+
 private:
     Device(Direct3D* creator, HWND window, const D3DPRESENT_PARAMETERS& parameters);
     ~Device() = default;

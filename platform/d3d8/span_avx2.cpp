@@ -11,8 +11,12 @@
 
 #include "platform/d3d8/span.h"
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace d3d8 {
 namespace {
@@ -365,4 +369,8 @@ SpanFunction SelectWideSpan(DepthKind depth, bool lessEqual, ColourKind colour, 
 
 }  // namespace d3d8
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
