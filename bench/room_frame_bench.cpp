@@ -143,8 +143,9 @@ void RoomFrame(benchmark::State& state, const View& view, UINT width, UINT heigh
     const double framePixels = double(width) * height;
     // Processor time of this thread per frame, like the CPU column.
     state.counters["ms/frame"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
-    state.counters["Mpix/s"] = benchmark::Counter(double(state.iterations()) * framePixels * 1e-6,
-                                                  benchmark::Counter::kIsRate);
+    // Megapixels, shown per second of wall time.
+    state.counters["Mpix"] = benchmark::Counter(double(state.iterations()) * framePixels * 1e-6,
+                                                benchmark::Counter::kIsRate);
     state.counters["covered%"] = 100.0 * double(covered) / framePixels;
 }
 
