@@ -9,6 +9,7 @@
 #include "platform/d3d8/adapter_seam.h"
 #include "platform/d3d8/device.h"
 #include "platform/headless/headless.h"
+#include "support/platform_reset.h"
 #include "support/scratch_dir.h"
 #include "support/test_window.h"
 
@@ -47,14 +48,7 @@ struct AdapterCase {
 
 class DeviceStartup : public ::testing::TestWithParam<AdapterCase> {
 protected:
-    void SetUp() override {
-        platform::headless::Reset();
-        platform::ClearAdapterOverrides();
-    }
-    void TearDown() override {
-        platform::ClearAdapterOverrides();
-        platform::headless::Reset();
-    }
+    test_support::PlatformReset platformReset;
     ScratchDir dir;
     TestWindow window;
 };
@@ -135,14 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DeviceStartupFailure : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::headless::Reset();
-        platform::ClearAdapterOverrides();
-    }
-    void TearDown() override {
-        platform::ClearAdapterOverrides();
-        platform::headless::Reset();
-    }
+    test_support::PlatformReset platformReset;
     // Start-up and teardown of a whole Application; the log afterwards.
     std::string RunStartup(const platform::AdapterOverrides& overrides, bool* initialised) {
         platform::SetAdapterOverrides(overrides);

@@ -11,6 +11,7 @@
 #include "platform/d3d8/adapter_seam.h"
 #include "platform/headless/headless.h"
 #include "scene/textured_box.h"
+#include "support/platform_reset.h"
 #include "support/scratch_dir.h"
 #include "support/test_window.h"
 
@@ -47,14 +48,7 @@ void WriteSolidBmp(const char* name, uint32_t rgb) {
 
 class RoomRender : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::headless::Reset();
-        platform::ClearAdapterOverrides();
-    }
-    void TearDown() override {
-        platform::ClearAdapterOverrides();
-        platform::headless::Reset();
-    }
+    test_support::PlatformReset platformReset;
 
     // Starts the program's graphics, renders `frames` frames, and returns the
     // last one as 0xRRGGBB pixels.
