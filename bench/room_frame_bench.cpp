@@ -1,15 +1,16 @@
 // One whole frame of the room on the software device, from Clear to Present,
-// from five fixed viewpoints at 800 × 600 and at 1600 × 1200: the five boxes
-// of the scene, each with a 256 × 256 texture, drawn as the system draws them.
+// from five fixed viewpoints at 800 × 600 and at 1600 × 1200: the program's
+// own five boxes with its 256 × 256 textures, drawn by its own RenderFrame.
 #include <benchmark/benchmark.h>
 
 #include <d3dx8.h>
 
-#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "platform/backend/frame_convert.h"
 #include "platform/d3d8/adapter_seam.h"
 #include "platform/headless/headless.h"
@@ -31,108 +32,48 @@ const View kViews[] = {
     {"down", {1, 0, 0, 0, 0, 0.5f, -0.866025388f, 0, 0, 0.866025388f, 0.5f, 0, 0, 0, 0, 1}},
 };
 
-// The room: left wall, near wall, floor, right wall, far wall.
-const struct {
-    float centre[3], extent[3];
-} kBoxes[] = {
-    {{-130, -1, 140}, {0, 25, 500}}, {{-10, -1, -90}, {300, 25, 0}}, {{0, -15, 150}, {300, 1, 500}},
-    {{130, -1, 140}, {0, 25, 500}},  {{-10, -1, 380}, {300, 25, 0}},
-};
-
+// The program's own room and frame: start-up, the five boxes with the
+// textures from assets/, and RenderFrame, with the view held fixed.
 class Room {
 public:
     Room(UINT width, UINT height) {
         platform::headless::Reset();
         platform::ClearAdapterOverrides();
-        d3d = Direct3DCreate8(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS p;
-        std::memset(&p, 0, sizeof p);
-        p.BackBufferWidth = width;
-        p.BackBufferHeight = height;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.BackBufferCount = 1;
-        p.SwapEffect = D3DSWAPEFFECT_COPY_VSYNC;
-        p.hDeviceWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1000));
-        p.Windowed = FALSE;
-        p.EnableAutoDepthStencil = TRUE;
-        p.AutoDepthStencilFormat = D3DFMT_D32;
-        p.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_ONE;
-        if (d3d == nullptr || FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, p.hDeviceWindow,
-                                                       D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device)))
-            return;
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-        device->SetRenderState(D3DRS_LIGHTING, FALSE);
-        device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-        for (int i = 0; i < 5; ++i) {
-            TexturedBox* box = new TexturedBox(device);
-            box->SetCentre(kBoxes[i].centre[0], kBoxes[i].centre[1], kBoxes[i].centre[2]);
-            box->SetDimensions(kBoxes[i].extent[0], kBoxes[i].extent[1], kBoxes[i].extent[2]);
-            box->texture = MakeTexture(static_cast<uint32_t>(i));
-            boxes.push_back(box);
-        }
+        // The textures are found by relative name, as the program finds them.
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(TARVISK_ASSETS_DIR);
+        // The device needs a window handle, not a window behind it.
+        const HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1000));
+        ready = app.Initialise(window, static_cast<int>(width), static_cast<int>(height)) &&
+                app.floor != nullptr && app.floor->texture != nullptr && app.farWall != nullptr &&
+                app.farWall->texture != nullptr;
+        std::filesystem::current_path(previous);
     }
-    ~Room() {
-        for (TexturedBox* box : boxes) delete box;
-        if (device != nullptr) device->Release();
-        if (d3d != nullptr) d3d->Release();
-    }
-    bool Ready() const { return device != nullptr; }
+    bool Ready() const { return ready; }
 
-    void Frame(const D3DXMATRIX& view, const D3DXMATRIX& projection) {
-        D3DXMATRIX world;
-        D3DXMatrixIdentity(&world);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-        device->BeginScene();
-        device->SetTransform(D3DTS_VIEW, &view);
-        device->SetTransform(D3DTS_PROJECTION, &projection);
-        for (TexturedBox* box : boxes) {
-            device->SetTransform(D3DTS_WORLD, &world);
-            box->Draw();
-        }
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
+    void Frame(const D3DXMATRIX& view) {
+        // With no key held the camera's step leaves this view as it is.
+        app.view = view;
+        app.RenderFrame();
     }
 
 private:
-    // A procedural pattern: bricks of varying tone, different per box.
-    IDirect3DTexture8* MakeTexture(uint32_t seed) {
-        IDirect3DTexture8* texture = nullptr;
-        if (FAILED(device->CreateTexture(256, 256, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture)))
-            return nullptr;
-        D3DLOCKED_RECT locked;
-        texture->LockRect(0, &locked, nullptr, 0);
-        for (uint32_t y = 0; y < 256; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-            for (uint32_t x = 0; x < 256; ++x) {
-                const uint32_t brick = ((x + (y / 16 % 2) * 16) / 32) * 7 + (y / 16) * 13 + seed * 31;
-                const bool mortar = y % 16 == 0 || (x + (y / 16 % 2) * 16) % 32 == 0;
-                const uint32_t tone = mortar ? 200 : 90 + (brick * 37) % 100;
-                row[x] = 0xFF000000u | tone << 16 | (tone * 3 / 4) << 8 | (tone / 2 + x / 8);
-            }
-        }
-        texture->UnlockRect(0);
-        return texture;
-    }
-
-    IDirect3D8* d3d = nullptr;
-    IDirect3DDevice8* device = nullptr;
-    std::vector<TexturedBox*> boxes;
+    Application app;
+    bool ready = false;
 };
 
 void RoomFrame(benchmark::State& state, const View& view, UINT width, UINT height) {
     Room room(width, height);
     if (!room.Ready()) {
-        state.SkipWithError("the device could not be created");
+        state.SkipWithError("the room could not be started (device or textures)");
         return;
     }
     D3DXMATRIX viewMatrix(view.m[0], view.m[1], view.m[2], view.m[3], view.m[4], view.m[5], view.m[6],
                           view.m[7], view.m[8], view.m[9], view.m[10], view.m[11], view.m[12], view.m[13],
                           view.m[14], view.m[15]);
-    D3DXMATRIX projection;
-    D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 4, 1.0f, 1.0f, 500.0f);
     timespec before{}, after{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
-    for (auto _ : state) room.Frame(viewMatrix, projection);
+    for (auto _ : state) room.Frame(viewMatrix);
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
     const double cpuMs = (after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) * 1e-6;
 
