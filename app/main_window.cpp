@@ -35,10 +35,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     windowClass.hIconSm = nullptr;
     RegisterClassExA(&windowClass);
 
-    const HWND window = CreateWindowExA(WS_EX_LEFT, kClassName, kCaption, WS_OVERLAPPEDWINDOW, 0, 0,
-                                        GetSystemMetrics(SM_CXSCREEN),
-                                        GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, module,
-                                        nullptr);
+    const HWND window = CreateWindowExA(
+        WS_EX_LEFT, kClassName, kCaption, WS_OVERLAPPEDWINDOW, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+        GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, module, nullptr);
 
     // Without the object there is no log to open and nothing to run: the
     // window stays hidden and the program ends as after a failed start-up.

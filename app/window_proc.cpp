@@ -8,16 +8,11 @@ namespace {
 bool* ArrowFlag(WPARAM key) {
     if (g_app == nullptr) return nullptr;  // no run to drive (before or after it)
     switch (key) {
-    case VK_UP:
-        return &g_app->keyUp;
-    case VK_DOWN:
-        return &g_app->keyDown;
-    case VK_LEFT:
-        return &g_app->keyLeft;
-    case VK_RIGHT:
-        return &g_app->keyRight;
-    default:
-        return nullptr;
+        case VK_UP: return &g_app->keyUp;
+        case VK_DOWN: return &g_app->keyDown;
+        case VK_LEFT: return &g_app->keyLeft;
+        case VK_RIGHT: return &g_app->keyRight;
+        default: return nullptr;
     }
 }
 
@@ -25,23 +20,20 @@ bool* ArrowFlag(WPARAM key) {
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    case WM_KEYDOWN:
-        // Auto-repeat sends more of these for a held key: the flag stays set.
-        if (bool* flag = ArrowFlag(wParam)) *flag = true;
-        break;
-    case WM_KEYUP:
-        // Escape acts on its release, so that holding it does nothing yet.
-        if (wParam == VK_ESCAPE) {
-            DestroyWindow(window);
-            return 0;
-        }
-        if (bool* flag = ArrowFlag(wParam)) *flag = false;
-        break;
-    default:
-        break;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        case WM_KEYDOWN:
+            // Auto-repeat sends more of these for a held key: the flag stays set.
+            if (bool* flag = ArrowFlag(wParam)) *flag = true;
+            break;
+        case WM_KEYUP:
+            // Escape acts on its release, so that holding it does nothing yet.
+            if (wParam == VK_ESCAPE) {
+                DestroyWindow(window);
+                return 0;
+            }
+            if (bool* flag = ArrowFlag(wParam)) *flag = false;
+            break;
+        default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -26,8 +26,9 @@ struct View {
 const View kViews[] = {
     {"start", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
     {"left90", {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1}},
-    {"corner", {0.936329186f, 0.00410930766f, 0.351099372f, 0, 0, 0.999931455f, -0.0117033124f, 0,
-                -0.351123452f, 0.0109581528f, 0.936264992f, 0, 11.7041168f, -3.69837666f, -315.98941f, 1}},
+    {"corner",
+     {0.936329186f, 0.00410930766f, 0.351099372f, 0, 0, 0.999931455f, -0.0117033124f, 0,
+      -0.351123452f, 0.0109581528f, 0.936264992f, 0, 11.7041168f, -3.69837666f, -315.98941f, 1}},
     {"farwall", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -375, 1}},
     {"down", {1, 0, 0, 0, 0, 0.5f, -0.866025388f, 0, 0, 0.866025388f, 0.5f, 0, 0, 0, 0, 1}},
 };
@@ -68,14 +69,15 @@ void RoomFrame(benchmark::State& state, const View& view, UINT width, UINT heigh
         state.SkipWithError("the room could not be started (device or textures)");
         return;
     }
-    D3DXMATRIX viewMatrix(view.m[0], view.m[1], view.m[2], view.m[3], view.m[4], view.m[5], view.m[6],
-                          view.m[7], view.m[8], view.m[9], view.m[10], view.m[11], view.m[12], view.m[13],
-                          view.m[14], view.m[15]);
+    D3DXMATRIX viewMatrix(view.m[0], view.m[1], view.m[2], view.m[3], view.m[4], view.m[5],
+                          view.m[6], view.m[7], view.m[8], view.m[9], view.m[10], view.m[11],
+                          view.m[12], view.m[13], view.m[14], view.m[15]);
     timespec before{}, after{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
     for (auto _ : state) room.Frame(viewMatrix);
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
-    const double cpuMs = (after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) * 1e-6;
+    const double cpuMs =
+        (after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) * 1e-6;
 
     // How much of the frame the room covers (the rest stays black).
     const std::vector<uint32_t> pixels = platform::ToXrgb8888(platform::headless::LastFrame());
@@ -92,10 +94,12 @@ void RoomFrame(benchmark::State& state, const View& view, UINT width, UINT heigh
 
 const bool kRegistered = [] {
     for (const View& view : kViews) {
-        benchmark::RegisterBenchmark((std::string("BM_RoomFrame/") + view.name).c_str(), RoomFrame, view, 800u, 600u)
+        benchmark::RegisterBenchmark((std::string("BM_RoomFrame/") + view.name).c_str(), RoomFrame,
+                                     view, 800u, 600u)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("BM_RoomFrame/") + view.name + "/1600x1200").c_str(), RoomFrame,
-                                     view, 1600u, 1200u)
+        benchmark::RegisterBenchmark(
+            (std::string("BM_RoomFrame/") + view.name + "/1600x1200").c_str(), RoomFrame, view,
+            1600u, 1200u)
             ->Unit(benchmark::kMillisecond);
     }
     return true;

@@ -10,15 +10,15 @@
 namespace {
 
 // Each constant is the float nearest to its decimal value.
-constexpr float kThrust = 0.05f;           // 0x3D4CCCCD
-constexpr float kTurnThrust = 0.002f;      // 0x3B03126F
-constexpr float kBobStep = 0.25f;          // 0x3E800000
-constexpr int32_t kStepsPerPhase = 10;     // a count above this ends a phase
-constexpr float kThrustThreshold = 0.02f;  // 0x3CA3D70A
-constexpr float kFriction = 0.01f;         // 0x3C23D70A
-constexpr float kSpeedLimit = 1.5f;        // 0x3FC00000
-constexpr float kTurnFriction = 0.0005f;   // 0x3A03126F
-constexpr float kTurnLimit = 0.02f;        // 0x3CA3D70A
+constexpr float kThrust = 0.05f;              // 0x3D4CCCCD
+constexpr float kTurnThrust = 0.002f;         // 0x3B03126F
+constexpr float kBobStep = 0.25f;             // 0x3E800000
+constexpr int32_t kStepsPerPhase = 10;        // a count above this ends a phase
+constexpr float kThrustThreshold = 0.02f;     // 0x3CA3D70A
+constexpr float kFriction = 0.01f;            // 0x3C23D70A
+constexpr float kSpeedLimit = 1.5f;           // 0x3FC00000
+constexpr float kTurnFriction = 0.0005f;      // 0x3A03126F
+constexpr float kTurnLimit = 0.02f;           // 0x3CA3D70A
 constexpr float kFieldOfView = 0.785398163f;  // pi/4, 0x3F490FDB
 constexpr float kAspect = 1.0f;
 constexpr float kNearPlane = 1.0f;

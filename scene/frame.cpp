@@ -14,7 +14,8 @@ namespace {
 D3DXMATRIX Compose(std::initializer_list<D3DXMATRIX> factors) {
     auto factor = factors.begin();
     D3DXMATRIX product = *factor;
-    for (++factor; factor != factors.end(); ++factor) D3DXMatrixMultiply(&product, &product, &*factor);
+    for (++factor; factor != factors.end(); ++factor)
+        D3DXMatrixMultiply(&product, &product, &*factor);
     return product;
 }
 
@@ -55,8 +56,10 @@ void Application::RenderFrame() {
     UpdateCamera();
 
     const D3DXMATRIX leftWorld = RotationX(0.0f);
-    const D3DXMATRIX nearWorld = Compose({Translation(9, 0, 0), RotationY(0.0f), Translation(-9, 0, 0)});
-    const D3DXMATRIX floorWorld = Compose({Translation(-9, 0, 0), RotationZ(0.0f), Translation(9, 0, 0)});
+    const D3DXMATRIX nearWorld =
+        Compose({Translation(9, 0, 0), RotationY(0.0f), Translation(-9, 0, 0)});
+    const D3DXMATRIX floorWorld =
+        Compose({Translation(-9, 0, 0), RotationZ(0.0f), Translation(9, 0, 0)});
     const D3DXMATRIX rightWorld =
         Compose({Translation(-27, 0, 0), RotationX(0.0f), Translation(27, 0, 0)});
     const D3DXMATRIX farWorld = Compose({Translation(0, -15, 0), RotationY(0.0f), RotationX(0.0f),

@@ -3,9 +3,10 @@
 #include "app/application.h"
 
 void WriteMotionTraceHeader(FILE* out) {
-    fputs("frame,keyUp,keyDown,keyLeft,keyRight,thrust,speed,bobStep,stepCount,stepPhase,moving,"
-          "turnThrust,turnRate,v00,v01,v02,v03,v10,v11,v12,v13,v20,v21,v22,v23,v30,v31,v32,v33\n",
-          out);
+    fputs(
+        "frame,keyUp,keyDown,keyLeft,keyRight,thrust,speed,bobStep,stepCount,stepPhase,moving,"
+        "turnThrust,turnRate,v00,v01,v02,v03,v10,v11,v12,v13,v20,v21,v22,v23,v30,v31,v32,v33\n",
+        out);
 }
 
 void WriteMotionTraceRow(FILE* out, unsigned frame, const Application& app) {

@@ -126,10 +126,14 @@ constexpr float kThrust = 0.05f, kFriction = 0.01f, kTurnThrust = 0.002f, kTurnF
 Case UpFromRest() {
     Case c{"UpFromRest", {{kUp, 1, 31}}, {}, {}};
     // The first frame: the thrust is set, moves the camera, then decays.
-    c.expects = {{1, Field::Thrust, -kThrust + kFriction}, {1, Field::Speed, -kThrust},
-                 {1, Field::BobStep, -0.25f},              {1, Field::StepCount, 1},
-                 {1, Field::StepPhase, 0},                 {1, Field::Moving, 0},
-                 {1, Field::TurnThrust, 0.0f},             {1, Field::TurnRate, 0.0f}};
+    c.expects = {{1, Field::Thrust, -kThrust + kFriction},
+                 {1, Field::Speed, -kThrust},
+                 {1, Field::BobStep, -0.25f},
+                 {1, Field::StepCount, 1},
+                 {1, Field::StepPhase, 0},
+                 {1, Field::Moving, 0},
+                 {1, Field::TurnThrust, 0.0f},
+                 {1, Field::TurnRate, 0.0f}};
     float speed = 0.0f;
     for (unsigned frame = 1; frame <= 30; ++frame) {
         speed = speed - kThrust;
@@ -156,7 +160,8 @@ Case ReleaseAtFullSpeed() {
         c.expects.push_back({frame, Field::Thrust, thrust});
     }
     c.expects.push_back({44, Field::Thrust, 0.0f});
-    for (unsigned frame = 31; frame <= 44; ++frame) c.expects.push_back({frame, Field::Speed, -1.5f});
+    for (unsigned frame = 31; frame <= 44; ++frame)
+        c.expects.push_back({frame, Field::Speed, -1.5f});
     float speed = -1.5f;
     for (unsigned frame = 45; frame <= 194; ++frame) {
         speed = speed + kFriction;
@@ -261,7 +266,8 @@ Case LeftAtRest() {
         rate = (rate + kTurnThrust) - kTurnFriction;
         c.expects.push_back({frame, Field::TurnRate, rate});
     }
-    for (unsigned frame = 14; frame <= 22; ++frame) c.expects.push_back({frame, Field::TurnRate, 0.02f});
+    for (unsigned frame = 14; frame <= 22; ++frame)
+        c.expects.push_back({frame, Field::TurnRate, 0.02f});
     for (unsigned frame = 1; frame <= 20; ++frame)
         c.expects.push_back({frame, Field::TurnThrust, kTurnThrust - kTurnFriction});
     // The leftover thrust printed as 0.001 is 1 ulp below 0.001f, so below
@@ -315,7 +321,8 @@ Case RightAgainstALeftTurn() {
     float rate = 0.0f;
     for (unsigned frame = 1; frame <= 10; ++frame) rate = (rate + kTurnThrust) - kTurnFriction;
     rate = (rate - kTurnThrust) - kTurnFriction;
-    c.expects = {{11, Field::TurnRate, rate}, {11, Field::TurnThrust, 0.0f},
+    c.expects = {{11, Field::TurnRate, rate},
+                 {11, Field::TurnThrust, 0.0f},
                  {12, Field::TurnRate, rate - kTurnFriction}};
     return c;
 }
@@ -333,8 +340,9 @@ Case LeftDuringGlide() {
                  {195, Field::Speed, 0.0f},
                  {208, Field::TurnRate, 0.02f}};
     c.also = [](const std::vector<State>& run) {
-        auto peak = std::max_element(run.begin() + 40, run.begin() + 194,
-                                     [](const State& a, const State& b) { return a.turnRate < b.turnRate; });
+        auto peak = std::max_element(
+            run.begin() + 40, run.begin() + 194,
+            [](const State& a, const State& b) { return a.turnRate < b.turnRate; });
         EXPECT_EQ(peak - run.begin() + 1, 56) << "frame of the peak yaw rate during the glide";
         EXPECT_NE(run[194 - 1].speed, 0.0f);
         EXPECT_LT(run[207 - 1].turnRate, 0.02f);
@@ -345,9 +353,9 @@ Case LeftDuringGlide() {
 }
 
 std::vector<Case> Cases() {
-    return {UpFromRest(),        ReleaseAtFullSpeed(),      DownFiveFramesThenRelease(),
-            UpAndDownTogether(), LeftAndRightTogether(),    BrakeAtFullForwardSpeed(),
-            LeftAtRest(),        UpAndLeftTogether(),       RightAgainstALeftTurn(),
+    return {UpFromRest(),         ReleaseAtFullSpeed(),   DownFiveFramesThenRelease(),
+            UpAndDownTogether(),  LeftAndRightTogether(), BrakeAtFullForwardSpeed(),
+            LeftAtRest(),         UpAndLeftTogether(),    RightAgainstALeftTurn(),
             LeftWhileBackingUp(), LeftDuringGlide()};
 }
 
@@ -362,7 +370,8 @@ TEST_P(CameraMotion, GivesTheExactFloats) {
     for (const Expect& e : c.expects) {
         const float actual = Read(run[e.frame - 1], e.field);
         if (e.tolerance > 0.0f) {
-            EXPECT_NEAR(actual, e.value, e.tolerance) << Name(e.field) << " after frame " << e.frame;
+            EXPECT_NEAR(actual, e.value, e.tolerance)
+                << Name(e.field) << " after frame " << e.frame;
         } else {
             EXPECT_EQ(std::bit_cast<uint32_t>(actual), std::bit_cast<uint32_t>(e.value))
                 << Name(e.field) << " after frame " << e.frame << ": " << std::hexfloat << actual
@@ -373,7 +382,9 @@ TEST_P(CameraMotion, GivesTheExactFloats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, CameraMotion, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return info.param.name;
+                         });
 
 // The eye height lives only in the view: rotations about y leave its y row
 // and column alone, so it is exact. With one movement key at a time it stays
@@ -386,8 +397,9 @@ TEST(Camera, HeadBobStaysInBandWithOneMovementKey) {
     for (unsigned frame = 1; frame <= run.size(); ++frame) {
         const State& state = run[frame - 1];
         const float eye = -state.view(3, 1);
-        const float expected = state.stepPhase % 2 == 0 ? 0.25f * static_cast<float>(state.stepCount)
-                                                        : 2.75f - 0.25f * static_cast<float>(state.stepCount);
+        const float expected = state.stepPhase % 2 == 0
+                                   ? 0.25f * static_cast<float>(state.stepCount)
+                                   : 2.75f - 0.25f * static_cast<float>(state.stepCount);
         EXPECT_EQ(eye, expected) << "frame " << frame;
         EXPECT_GE(eye, 0.0f) << "frame " << frame;
         EXPECT_LE(eye, 2.75f) << "frame " << frame;

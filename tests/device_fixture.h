@@ -101,7 +101,8 @@ protected:
         buffer->Release();
         return result;
     }
-    HRESULT DrawScreen(const std::vector<ScreenVertex>& v, D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST) {
+    HRESULT DrawScreen(const std::vector<ScreenVertex>& v,
+                       D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST) {
         return Draw(v, kScreenVertexFormat, type);
     }
 
@@ -127,7 +128,7 @@ protected:
 };
 
 inline ScreenVertex V(float x, float y, DWORD colour = 0xFFFFFFFF, float z = 0.5f, float u = 0,
-                       float v = 0, float rhw = 1.0f) {
+                      float v = 0, float rhw = 1.0f) {
     return {x, y, z, rhw, colour, u, v};
 }
 

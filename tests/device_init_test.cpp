@@ -42,7 +42,7 @@ struct AdapterCase {
     std::vector<D3DDISPLAYMODE> modes;
     std::vector<D3DFORMAT> depthFormats;
     bool succeeds;
-    std::string log;  // what start-up writes
+    std::string log;     // what start-up writes
     int depthBits = 32;  // of the device's depth buffer, 0 for none
 };
 
@@ -83,7 +83,8 @@ TEST_P(DeviceStartup, ChoosesFormatsAndLogsEachChoice) {
         EXPECT_EQ(created->DepthBufferBits(), c.depthBits);
         EXPECT_EQ(created->Parameters().EnableAutoDepthStencil, c.depthBits != 0);
         EXPECT_EQ(created->Parameters().FullScreen_RefreshRateInHz, 0u);
-        EXPECT_EQ(created->Parameters().FullScreen_PresentationInterval, UINT(D3DPRESENT_INTERVAL_ONE));
+        EXPECT_EQ(created->Parameters().FullScreen_PresentationInterval,
+                  UINT(D3DPRESENT_INTERVAL_ONE));
         EXPECT_EQ(created->Parameters().SwapEffect, D3DSWAPEFFECT_COPY_VSYNC);
         EXPECT_EQ(created->Parameters().Windowed, FALSE);
         EXPECT_EQ(created->DeviceWindow(), window.handle());
@@ -98,33 +99,59 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AdapterCase{"ThirtyTwoBitPreferred",
                     {Mode(800, 600, D3DFMT_R5G6B5), Mode(800, 600, D3DFMT_X8R8G8B8)},
-                    kAllDepths, true, kStarted + k32Bit22 + kDepth32 + kFinished},
+                    kAllDepths,
+                    true,
+                    kStarted + k32Bit22 + kDepth32 + kFinished},
         AdapterCase{"SixteenBitFallback",
                     {Mode(640, 480, D3DFMT_X8R8G8B8), Mode(800, 600, D3DFMT_R5G6B5)},
-                    kAllDepths, true, kStarted + k16Bit23 + kDepth32 + kFinished},
+                    kAllDepths,
+                    true,
+                    kStarted + k16Bit23 + kDepth32 + kFinished},
         AdapterCase{"AlphaFormatsDoNotCount",
                     {Mode(800, 600, D3DFMT_A8R8G8B8), Mode(800, 600, D3DFMT_A1R5G5B5)},
-                    kAllDepths, false, kStarted + kNoFormat},
+                    kAllDepths,
+                    false,
+                    kStarted + kNoFormat},
         AdapterCase{"OtherSizesDoNotCount",
                     {Mode(640, 480, D3DFMT_X8R8G8B8), Mode(1024, 768, D3DFMT_R5G6B5),
                      Mode(600, 800, D3DFMT_X8R8G8B8)},
-                    kAllDepths, false, kStarted + kNoFormat},
+                    kAllDepths,
+                    false,
+                    kStarted + kNoFormat},
         AdapterCase{"NoModesAtAll", {}, kAllDepths, false, kStarted + kNoFormat},
         AdapterCase{"FirstRefreshRateWins",
                     {Mode(800, 600, D3DFMT_X1R5G5B5, 85), Mode(800, 600, D3DFMT_R5G6B5, 60)},
-                    kAllDepths, true, kStarted + k16Bit24 + kDepth32 + kFinished},
+                    kAllDepths,
+                    true,
+                    kStarted + k16Bit24 + kDepth32 + kFinished},
         AdapterCase{"PackedRgbEnumeratedFirstWins",
                     {Mode(800, 600, D3DFMT_R8G8B8), Mode(800, 600, D3DFMT_X8R8G8B8)},
-                    kAllDepths, true, kStarted + k32Bit20 + kDepth32 + kFinished},
+                    kAllDepths,
+                    true,
+                    kStarted + k32Bit20 + kDepth32 + kFinished},
         AdapterCase{"PaddedRgbEnumeratedFirstWins",
                     {Mode(800, 600, D3DFMT_X8R8G8B8), Mode(800, 600, D3DFMT_R8G8B8)},
-                    kAllDepths, true, kStarted + k32Bit22 + kDepth32 + kFinished},
-        AdapterCase{"Depth24WhenNo32", {Mode(800, 600, D3DFMT_X8R8G8B8)},
-                    {D3DFMT_D16, D3DFMT_D24X8}, true, kStarted + k32Bit22 + kDepth24 + kFinished, 24},
-        AdapterCase{"Depth16Last", {Mode(800, 600, D3DFMT_X8R8G8B8)}, {D3DFMT_D16}, true,
-                    kStarted + k32Bit22 + kDepth16 + kFinished, 16},
-        AdapterCase{"NoDepthStillCreatesTheDevice", {Mode(800, 600, D3DFMT_R5G6B5)}, {}, true,
-                    kStarted + k16Bit23 + kNoDepth + kFinished, 0}),
+                    kAllDepths,
+                    true,
+                    kStarted + k32Bit22 + kDepth32 + kFinished},
+        AdapterCase{"Depth24WhenNo32",
+                    {Mode(800, 600, D3DFMT_X8R8G8B8)},
+                    {D3DFMT_D16, D3DFMT_D24X8},
+                    true,
+                    kStarted + k32Bit22 + kDepth24 + kFinished,
+                    24},
+        AdapterCase{"Depth16Last",
+                    {Mode(800, 600, D3DFMT_X8R8G8B8)},
+                    {D3DFMT_D16},
+                    true,
+                    kStarted + k32Bit22 + kDepth16 + kFinished,
+                    16},
+        AdapterCase{"NoDepthStillCreatesTheDevice",
+                    {Mode(800, 600, D3DFMT_R5G6B5)},
+                    {},
+                    true,
+                    kStarted + k16Bit23 + kNoDepth + kFinished,
+                    0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class DeviceStartupFailure : public ::testing::Test {
@@ -152,7 +179,8 @@ TEST_F(DeviceStartupFailure, NoDirect3DLeavesEightLines) {
     platform::AdapterOverrides overrides;
     overrides.failDirect3DCreate = true;
     bool initialised = true;
-    EXPECT_EQ(RunStartup(overrides, &initialised), kStarted + kNoInterface + kStatisticsAfterFailedStart);
+    EXPECT_EQ(RunStartup(overrides, &initialised),
+              kStarted + kNoInterface + kStatisticsAfterFailedStart);
     EXPECT_FALSE(initialised);
 }
 
@@ -170,7 +198,8 @@ TEST_F(DeviceStartupFailure, NoBackBufferFormatEndsWithTheFailureLineAndStatisti
     platform::AdapterOverrides overrides;
     overrides.modes = std::vector<D3DDISPLAYMODE>{Mode(800, 600, D3DFMT_A8R8G8B8)};
     bool initialised = true;
-    EXPECT_EQ(RunStartup(overrides, &initialised), kStarted + kNoFormat + kStatisticsAfterFailedStart);
+    EXPECT_EQ(RunStartup(overrides, &initialised),
+              kStarted + kNoFormat + kStatisticsAfterFailedStart);
     EXPECT_FALSE(initialised);
 }
 
@@ -197,8 +226,8 @@ TEST_F(DeviceStartupFailure, LoggingOffTakesTheSameDecisionsSilently) {
 
 TEST(SelectBackBufferFormat, OnlySixteenAndThirtyTwoBitsMatchAnything) {
     platform::AdapterOverrides overrides;
-    overrides.modes = std::vector<D3DDISPLAYMODE>{Mode(800, 600, D3DFMT_X8R8G8B8),
-                                                  Mode(800, 600, D3DFMT_R5G6B5)};
+    overrides.modes =
+        std::vector<D3DDISPLAYMODE>{Mode(800, 600, D3DFMT_X8R8G8B8), Mode(800, 600, D3DFMT_R5G6B5)};
     platform::SetAdapterOverrides(overrides);
     Application app;
     app.d3d = Direct3DCreate8(D3D_SDK_VERSION);

@@ -82,7 +82,8 @@ TEST_F(AdapterTest, DepthFormatsAcceptedByDefaultAndByOverride) {
 class CreateDeviceTest : public DeviceTest {
 protected:
     HRESULT Create(D3DPRESENT_PARAMETERS p, DWORD flags = D3DCREATE_SOFTWARE_VERTEXPROCESSING) {
-        const HRESULT result = d3d->CreateDevice(0, D3DDEVTYPE_HAL, TestWindow(), flags, &p, &device);
+        const HRESULT result =
+            d3d->CreateDevice(0, D3DDEVTYPE_HAL, TestWindow(), flags, &p, &device);
         if (FAILED(result)) {
             EXPECT_EQ(device, nullptr);
         }
@@ -120,19 +121,24 @@ TEST_F(CreateDeviceTest, RefusesWhatItCannotHonour) {
     EXPECT_LT(Create(p), 0) << "swap effect";
     p = WindowedParameters(64, 64);
     p.hDeviceWindow = nullptr;
-    EXPECT_LT(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device), 0);
-    EXPECT_LT(Create(WindowedParameters(64, 64), 0), 0) << "no vertex processing";
-    EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, TestWindow(), D3DCREATE_SOFTWARE_VERTEXPROCESSING, nullptr,
+    EXPECT_LT(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p,
                                 &device),
+              0);
+    EXPECT_LT(Create(WindowedParameters(64, 64), 0), 0) << "no vertex processing";
+    EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, TestWindow(),
+                                D3DCREATE_SOFTWARE_VERTEXPROCESSING, nullptr, &device),
               D3DERR_INVALIDCALL);
-    EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, TestWindow(), D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, nullptr),
+    EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, TestWindow(),
+                                D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, nullptr),
               D3DERR_INVALIDCALL);
 }
 
 TEST_F(CreateDeviceTest, HonoursEveryFormatAndTheSystemsParameters) {
-    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X4R4G4B4})
+    for (D3DFORMAT format :
+         {D3DFMT_X8R8G8B8, D3DFMT_R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X4R4G4B4})
         for (D3DFORMAT depth : {D3DFMT_UNKNOWN, D3DFMT_D16, D3DFMT_D24X8, D3DFMT_D32}) {
-            ASSERT_EQ(Create(WindowedParameters(33, 17, format, depth)), D3D_OK) << format << " " << depth;
+            ASSERT_EQ(Create(WindowedParameters(33, 17, format, depth)), D3D_OK)
+                << format << " " << depth;
             device->Present(nullptr, nullptr, nullptr, nullptr);
             EXPECT_EQ(platform::headless::LastFrame().format, format);
             EXPECT_EQ(platform::headless::LastFrame().width, 33);
@@ -177,8 +183,10 @@ TEST_F(DeviceTest, DeviceHoldsItsCreatorAndBindingsHoldTheirObjects) {
 
     IDirect3DTexture8* texture = nullptr;
     IDirect3DVertexBuffer8* buffer = nullptr;
-    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
-    ASSERT_EQ(device->CreateVertexBuffer(96, 0, kWorldVertexFormat, D3DPOOL_DEFAULT, &buffer), D3D_OK);
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture),
+              D3D_OK);
+    ASSERT_EQ(device->CreateVertexBuffer(96, 0, kWorldVertexFormat, D3DPOOL_DEFAULT, &buffer),
+              D3D_OK);
     ASSERT_EQ(device->SetTexture(0, texture), D3D_OK);
     ASSERT_EQ(device->SetStreamSource(0, buffer, 24), D3D_OK);
     EXPECT_EQ(texture->AddRef(), 3u);
@@ -211,7 +219,8 @@ TEST_F(DeviceTest, ObjectsMayOutliveTheDevice) {
     Open(8, 8);
     IDirect3DTexture8* texture = nullptr;
     IDirect3DVertexBuffer8* buffer = nullptr;
-    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture),
+              D3D_OK);
     ASSERT_EQ(device->CreateVertexBuffer(96, 0, 0, D3DPOOL_DEFAULT, &buffer), D3D_OK);
     device->SetTexture(0, texture);
     EXPECT_EQ(device->Release(), 0u);
@@ -236,16 +245,21 @@ TEST_F(DeviceTest, VertexBufferLocksStayInside) {
     EXPECT_EQ(device->CreateVertexBuffer(0, 0, 0, D3DPOOL_DEFAULT, &buffer), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->CreateVertexBuffer(10, 0, kWorldVertexFormat, D3DPOOL_DEFAULT, &buffer),
               D3DERR_INVALIDCALL);  // shorter than one vertex
-    EXPECT_EQ(device->CreateVertexBuffer(432, 0, 0x142, D3DPOOL_DEFAULT, nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->CreateVertexBuffer(432, 0, 0x142, D3DPOOL_DEFAULT, nullptr),
+              D3DERR_INVALIDCALL);
     ASSERT_EQ(device->CreateVertexBuffer(432, 0, 0x142, D3DPOOL_DEFAULT, &buffer), D3D_OK);
     const struct {
         UINT offset, size;
         HRESULT result;
         ptrdiff_t at;
     } cases[] = {
-        {0, 432, D3D_OK, 0},          {0, 0, D3D_OK, 0},    {24, 0, D3D_OK, 24},
-        {400, 32, D3D_OK, 400},       {400, 33, D3DERR_INVALIDCALL, 0},
-        {432, 0, D3DERR_INVALIDCALL, 0}, {0xFFFFFFF0u, 0x20, D3DERR_INVALIDCALL, 0},
+        {0, 432, D3D_OK, 0},
+        {0, 0, D3D_OK, 0},
+        {24, 0, D3D_OK, 24},
+        {400, 32, D3D_OK, 400},
+        {400, 33, D3DERR_INVALIDCALL, 0},
+        {432, 0, D3DERR_INVALIDCALL, 0},
+        {0xFFFFFFF0u, 0x20, D3DERR_INVALIDCALL, 0},
         {0, 0xFFFFFFFFu, D3DERR_INVALIDCALL, 0},
     };
     BYTE* base = nullptr;
@@ -290,15 +304,18 @@ TEST_F(DeviceTest, TexturesCheckTheirArgumentsAndLocks) {
     };
     for (const auto& c : cases) {
         texture = nullptr;
-        EXPECT_EQ(device->CreateTexture(c.width, c.height, c.levels, c.usage, c.format, D3DPOOL_MANAGED, &texture),
+        EXPECT_EQ(device->CreateTexture(c.width, c.height, c.levels, c.usage, c.format,
+                                        D3DPOOL_MANAGED, &texture),
                   c.result)
             << c.width << "x" << c.height;
         EXPECT_EQ(texture != nullptr, c.result == D3D_OK);
         if (texture != nullptr) texture->Release();
     }
-    EXPECT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, nullptr),
+              D3DERR_INVALIDCALL);
 
-    ASSERT_EQ(device->CreateTexture(8, 4, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    ASSERT_EQ(device->CreateTexture(8, 4, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture),
+              D3D_OK);
     EXPECT_EQ(texture->GetLevelCount(), 4u);
     D3DSURFACE_DESC desc;
     ASSERT_EQ(texture->GetLevelDesc(1, &desc), D3D_OK);
@@ -329,8 +346,8 @@ TEST_F(DeviceTest, DefaultsAreDirect3Ds) {
         D3DRENDERSTATETYPE state;
         DWORD value;
     } renderStates[] = {
-        {D3DRS_ZENABLE, D3DZB_TRUE},          {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
-        {D3DRS_ZWRITEENABLE, TRUE},           {D3DRS_FILLMODE, D3DFILL_SOLID},
+        {D3DRS_ZENABLE, D3DZB_TRUE},         {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
+        {D3DRS_ZWRITEENABLE, TRUE},          {D3DRS_FILLMODE, D3DFILL_SOLID},
         {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
     };
     for (const auto& c : renderStates) {
@@ -341,7 +358,8 @@ TEST_F(DeviceTest, DefaultsAreDirect3Ds) {
     // The fixture turned lighting and culling off; a fresh device has them on.
     IDirect3DDevice8* fresh = nullptr;
     D3DPRESENT_PARAMETERS p = WindowedParameters(8, 8);
-    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, TestWindow(), D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &fresh),
+    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, TestWindow(),
+                                D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &fresh),
               D3D_OK);
     DWORD value = 0;
     fresh->GetRenderState(D3DRS_CULLMODE, &value);
@@ -353,10 +371,10 @@ TEST_F(DeviceTest, DefaultsAreDirect3Ds) {
         D3DTEXTURESTAGESTATETYPE type;
         DWORD value;
     } stageStates[] = {
-        {0, D3DTSS_COLOROP, D3DTOP_MODULATE},     {1, D3DTSS_COLOROP, D3DTOP_DISABLE},
-        {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},     {0, D3DTSS_COLORARG2, D3DTA_CURRENT},
-        {0, D3DTSS_MAGFILTER, D3DTEXF_POINT},     {0, D3DTSS_MINFILTER, D3DTEXF_POINT},
-        {0, D3DTSS_MIPFILTER, D3DTEXF_NONE},      {0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP},
+        {0, D3DTSS_COLOROP, D3DTOP_MODULATE},   {1, D3DTSS_COLOROP, D3DTOP_DISABLE},
+        {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},   {0, D3DTSS_COLORARG2, D3DTA_CURRENT},
+        {0, D3DTSS_MAGFILTER, D3DTEXF_POINT},   {0, D3DTSS_MINFILTER, D3DTEXF_POINT},
+        {0, D3DTSS_MIPFILTER, D3DTEXF_NONE},    {0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP},
         {0, D3DTSS_ADDRESSV, D3DTADDRESS_WRAP},
     };
     for (const auto& c : stageStates) {
@@ -380,7 +398,8 @@ TEST_F(DeviceTest, DefaultsAreDirect3Ds) {
     const D3DVIEWPORT8 tooWide{1, 0, 40, 30, 0, 1}, badDepth{0, 0, 8, 8, 0, 2};
     EXPECT_EQ(device->SetViewport(&tooWide), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->SetViewport(&badDepth), D3DERR_INVALIDCALL);
-    EXPECT_EQ(device->GetRenderState(static_cast<D3DRENDERSTATETYPE>(300), &value), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->GetRenderState(static_cast<D3DRENDERSTATETYPE>(300), &value),
+              D3DERR_INVALIDCALL);
     EXPECT_EQ(device->SetTextureStageState(8, D3DTSS_COLOROP, 1), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->SetTransform(D3DTS_VIEW, nullptr), D3DERR_INVALIDCALL);
 }
@@ -394,13 +413,14 @@ TEST_F(DeviceTest, ScenesAndRefusedDraws) {
 
     EXPECT_EQ(device->SetVertexShader(0), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->SetVertexShader(D3DFVF_DIFFUSE), D3DERR_INVALIDCALL);  // no position
-    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL);  // nothing bound
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1),
+              D3DERR_INVALIDCALL);  // nothing bound
 
     // Two triangles' worth of vertices: a third triangle reads past the end.
     std::vector<ScreenVertex> v = {V(0, 0), V(8, 0), V(0, 8), V(8, 0), V(8, 8), V(0, 8)};
     IDirect3DVertexBuffer8* buffer = nullptr;
-    ASSERT_EQ(device->CreateVertexBuffer(6 * sizeof(ScreenVertex), 0, kScreenVertexFormat, D3DPOOL_DEFAULT,
-                                         &buffer),
+    ASSERT_EQ(device->CreateVertexBuffer(6 * sizeof(ScreenVertex), 0, kScreenVertexFormat,
+                                         D3DPOOL_DEFAULT, &buffer),
               D3D_OK);
     BYTE* data = nullptr;
     buffer->Lock(0, 0, &data, 0);
@@ -413,16 +433,21 @@ TEST_F(DeviceTest, ScenesAndRefusedDraws) {
         UINT start, count;
         HRESULT result;
     } cases[] = {
-        {D3DPT_TRIANGLELIST, 0, 3, D3DERR_INVALIDCALL}, {D3DPT_TRIANGLELIST, 1, 2, D3DERR_INVALIDCALL},
-        {D3DPT_TRIANGLESTRIP, 0, 5, D3DERR_INVALIDCALL}, {D3DPT_TRIANGLESTRIP, 0xFFFFFFFFu, 1, D3DERR_INVALIDCALL},
-        {D3DPT_TRIANGLELIST, 0, 0xFFFFFFFFu, D3DERR_INVALIDCALL}, {D3DPT_POINTLIST, 0, 1, D3DERR_INVALIDCALL},
+        {D3DPT_TRIANGLELIST, 0, 3, D3DERR_INVALIDCALL},
+        {D3DPT_TRIANGLELIST, 1, 2, D3DERR_INVALIDCALL},
+        {D3DPT_TRIANGLESTRIP, 0, 5, D3DERR_INVALIDCALL},
+        {D3DPT_TRIANGLESTRIP, 0xFFFFFFFFu, 1, D3DERR_INVALIDCALL},
+        {D3DPT_TRIANGLELIST, 0, 0xFFFFFFFFu, D3DERR_INVALIDCALL},
+        {D3DPT_POINTLIST, 0, 1, D3DERR_INVALIDCALL},
         {D3DPT_TRIANGLELIST, 0, 0, D3D_OK},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(device->DrawPrimitive(c.type, c.start, c.count), c.result) << c.type << " " << c.start;
+        EXPECT_EQ(device->DrawPrimitive(c.type, c.start, c.count), c.result)
+            << c.type << " " << c.start;
     EXPECT_EQ(Count(Frame(), 0), 64) << "a refused draw draws nothing";
     EXPECT_EQ(device->SetStreamSource(0, buffer, 8), D3D_OK);
-    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL) << "stride below the vertex";
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL)
+        << "stride below the vertex";
     EXPECT_EQ(device->SetStreamSource(0, buffer, sizeof(ScreenVertex)), D3D_OK);
     EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 2, 2), D3D_OK);
     EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);

@@ -36,7 +36,9 @@ protected:
     }
 };
 
-std::string WidthName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "EightWide" : "FourWide"; }
+std::string WidthName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "EightWide" : "FourWide";
+}
 
 class RasterTest : public BothSpanWidths {
 protected:
@@ -57,15 +59,15 @@ TEST_P(RasterTest, TopLeftRuleWithCentresOnIntegers) {
         {"square as two triangles", {V(0, 0), V(5, 0), V(5, 5), V(0, 5), V(0, 0), V(5, 5)}, 25},
         {"upper right half", {V(0, 0), V(5, 0), V(5, 5)}, 15},
         {"lower left half", {V(0, 5), V(0, 0), V(5, 5)}, 10},
-        {"square shifted by half a pixel", {V(0.5f, 0.5f), V(5.5f, 0.5f), V(5.5f, 5.5f),
-                                            V(0.5f, 5.5f), V(0.5f, 0.5f), V(5.5f, 5.5f)}, 25},
+        {"square shifted by half a pixel",
+         {V(0.5f, 0.5f), V(5.5f, 0.5f), V(5.5f, 5.5f), V(0.5f, 5.5f), V(0.5f, 0.5f), V(5.5f, 5.5f)},
+         25},
         {"thinner than a pixel between centres", {V(1.2f, 0), V(1.8f, 0), V(1.8f, 6)}, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(CoverageOf(c.triangles).size(), c.pixels) << c.name;
 
     // The square's pixels are exactly (0..4, 0..4): left and top edges in.
-    const std::set<int> square =
-        CoverageOf({V(0, 0), V(5, 0), V(5, 5), V(0, 5), V(0, 0), V(5, 5)});
+    const std::set<int> square = CoverageOf({V(0, 0), V(5, 0), V(5, 5), V(0, 5), V(0, 0), V(5, 5)});
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) EXPECT_EQ(square.count(y * 8 + x), (x < 5 && y < 5) ? 1u : 0u);
 }
@@ -115,8 +117,10 @@ TEST_P(RasterTest, VerticesThatAreNotNumbersDrawNothing) {
     for (const auto& c : cases) EXPECT_TRUE(CoverageOf(c.triangle).empty()) << c.name;
     // Transformed: a position that is not a number takes its triangle with it.
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-    EXPECT_EQ(Draw(std::vector<WorldVertex>{{nan, 0, 0.5f, ~0u, 0, 0}, {1, 0, 0.5f, ~0u, 0, 0}, {0, 1, 0.5f, ~0u, 0, 0}},
-                   kWorldVertexFormat),
+    EXPECT_EQ(Draw(
+                  std::vector<WorldVertex>{
+                      {nan, 0, 0.5f, ~0u, 0, 0}, {1, 0, 0.5f, ~0u, 0, 0}, {0, 1, 0.5f, ~0u, 0, 0}},
+                  kWorldVertexFormat),
               D3D_OK);
     EXPECT_EQ(Count(Frame(), kWhite), 0);
 }
@@ -133,16 +137,17 @@ TEST_P(RasterTest, CullingFollowsTheWindingOnScreen) {
     for (const auto& c : cases) {
         device->SetRenderState(D3DRS_CULLMODE, c.mode);
         EXPECT_EQ(CoverageOf(clockwise).empty(), !c.clockwiseDrawn) << "mode " << c.mode;
-        EXPECT_EQ(CoverageOf(counterClockwise).empty(), !c.counterClockwiseDrawn) << "mode " << c.mode;
+        EXPECT_EQ(CoverageOf(counterClockwise).empty(), !c.counterClockwiseDrawn)
+            << "mode " << c.mode;
     }
 }
 
 TEST_P(RasterTest, DepthTestKeepsTheNearerWhateverTheOrder) {
     Open(8, 8);
-    const std::vector<ScreenVertex> nearRed = {V(0, 0, 0xFFFF0000, 0.25f), V(8, 0, 0xFFFF0000, 0.25f),
-                                               V(0, 8, 0xFFFF0000, 0.25f)};
-    const std::vector<ScreenVertex> farGreen = {V(0, 0, 0xFF00FF00, 0.75f), V(8, 0, 0xFF00FF00, 0.75f),
-                                                V(8, 8, 0xFF00FF00, 0.75f)};
+    const std::vector<ScreenVertex> nearRed = {
+        V(0, 0, 0xFFFF0000, 0.25f), V(8, 0, 0xFFFF0000, 0.25f), V(0, 8, 0xFFFF0000, 0.25f)};
+    const std::vector<ScreenVertex> farGreen = {
+        V(0, 0, 0xFF00FF00, 0.75f), V(8, 0, 0xFF00FF00, 0.75f), V(8, 8, 0xFF00FF00, 0.75f)};
     for (bool nearFirst : {true, false}) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
         DrawScreen(nearFirst ? nearRed : farGreen);
@@ -157,21 +162,24 @@ TEST_P(RasterTest, IntersectingTrianglesMeetWhereTheirDepthsCross) {
     Open(16, 2);
     // Red's depth rises x / 16, green's falls 0.45 - 0.6 x / 16: they cross at x = 4.5.
     auto band = [](DWORD colour, float zLeft, float zRight) {
-        return std::vector<ScreenVertex>{V(0, 0, colour, zLeft), V(16, 0, colour, zRight), V(16, 2, colour, zRight),
-                                         V(0, 0, colour, zLeft), V(16, 2, colour, zRight), V(0, 2, colour, zLeft)};
+        return std::vector<ScreenVertex>{V(0, 0, colour, zLeft),   V(16, 0, colour, zRight),
+                                         V(16, 2, colour, zRight), V(0, 0, colour, zLeft),
+                                         V(16, 2, colour, zRight), V(0, 2, colour, zLeft)};
     };
     DrawScreen(band(0xFFFF0000, 0.0f, 1.0f));
     DrawScreen(band(0xFF00FF00, 0.45f, -0.15f));
     const std::vector<uint32_t> frame = Frame();
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 16; ++x) EXPECT_EQ(Pixel(frame, x, y), x <= 4 ? 0xFF0000u : 0x00FF00u) << x << "," << y;
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(Pixel(frame, x, y), x <= 4 ? 0xFF0000u : 0x00FF00u) << x << "," << y;
 }
 
 TEST_P(RasterTest, DepthFunctionsAndWriteMask) {
     Open(4, 4);
     auto full = [](DWORD colour, float z) {
-        return std::vector<ScreenVertex>{V(0, 0, colour, z), V(4, 0, colour, z), V(0, 4, colour, z),
-                                         V(4, 0, colour, z), V(4, 4, colour, z), V(0, 4, colour, z)};
+        return std::vector<ScreenVertex>{V(0, 0, colour, z), V(4, 0, colour, z),
+                                         V(0, 4, colour, z), V(4, 0, colour, z),
+                                         V(4, 4, colour, z), V(0, 4, colour, z)};
     };
     // Red at depth 0.5 first, then green at `z` with the function and mask.
     const struct {
@@ -218,9 +226,12 @@ TEST_P(RasterTest, DepthPrecisionFollowsTheFormat) {
     for (const auto& c : cases) {
         Open(4, 4, D3DFMT_X8R8G8B8, c.format);
         const float zNear = 0.5f, zFar = 0.500005f;
-        DrawScreen({V(0, 0, 0xFFFF0000, zNear), V(4, 0, 0xFFFF0000, zNear), V(0, 4, 0xFFFF0000, zNear)});
-        DrawScreen({V(0, 0, 0xFF00FF00, zFar), V(4, 0, 0xFF00FF00, zFar), V(0, 4, 0xFF00FF00, zFar)});
-        EXPECT_EQ(Pixel(Frame(), 1, 1), c.distinct ? 0xFF0000u : 0x00FF00u) << "format " << c.format;
+        DrawScreen(
+            {V(0, 0, 0xFFFF0000, zNear), V(4, 0, 0xFFFF0000, zNear), V(0, 4, 0xFFFF0000, zNear)});
+        DrawScreen(
+            {V(0, 0, 0xFF00FF00, zFar), V(4, 0, 0xFF00FF00, zFar), V(0, 4, 0xFF00FF00, zFar)});
+        EXPECT_EQ(Pixel(Frame(), 1, 1), c.distinct ? 0xFF0000u : 0x00FF00u)
+            << "format " << c.format;
         device->Release();
         device = nullptr;
     }
@@ -236,7 +247,8 @@ TEST_P(RasterTest, DepthEnabledWithoutDepthBufferDrawsUntested) {
     DrawScreen({V(0, 0, 0xFF00FF00, 0.9f), V(4, 0, 0xFF00FF00, 0.9f), V(0, 4, 0xFF00FF00, 0.9f)});
     EXPECT_EQ(Pixel(Frame(), 1, 1), 0x00FF00u);
     // The depth flag of Clear has nothing to clear and is ignored.
-    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0),
+              D3D_OK);
     EXPECT_EQ(Pixel(Frame(), 1, 1), 0x0000FFu);
 }
 
@@ -246,8 +258,9 @@ class TextureTest : public BothSpanWidths {
 protected:
     IDirect3DTexture8* MakeTexture(UINT width, UINT height, uint32_t (*texel)(UINT, UINT)) {
         IDirect3DTexture8* texture = nullptr;
-        EXPECT_EQ(device->CreateTexture(width, height, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture),
-                  D3D_OK);
+        EXPECT_EQ(
+            device->CreateTexture(width, height, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture),
+            D3D_OK);
         D3DLOCKED_RECT locked;
         EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
         for (UINT y = 0; y < height; ++y)
@@ -276,9 +289,12 @@ TEST_P(TextureTest, PointSamplingAtTexelBoundariesAndWrap) {
         int (*texelX)(int), (*texelY)(int);  // texel shown at pixel x (y)
     } cases[] = {
         // Pixel centre x maps to u = x / 8: texel floor(x / 2); x = 2 lies on a boundary.
-        {"4x4 stretched", 4, 4, 0, 0, 1, 1, [](int x) { return x / 2; }, [](int y) { return y / 2; }},
-        {"wrapped twice", 4, 4, 0, 0, 2, 2, [](int x) { return x % 4; }, [](int y) { return y % 4; }},
-        {"negative coordinates", 4, 4, -1, -1, 1, 1, [](int x) { return x % 4; }, [](int y) { return y % 4; }},
+        {"4x4 stretched", 4, 4, 0, 0, 1, 1, [](int x) { return x / 2; },
+         [](int y) { return y / 2; }},
+        {"wrapped twice", 4, 4, 0, 0, 2, 2, [](int x) { return x % 4; },
+         [](int y) { return y % 4; }},
+        {"negative coordinates", 4, 4, -1, -1, 1, 1, [](int x) { return x % 4; },
+         [](int y) { return y % 4; }},
         {"beyond one", 4, 4, 3, 5, 4, 6, [](int x) { return x / 2; }, [](int y) { return y / 2; }},
         {"not a power of two", 3, 5, 0, 0, 8.0f / 3, 8.0f / 5, [](int x) { return x % 3; },
          [](int y) { return y % 5; }},
@@ -314,7 +330,8 @@ TEST_P(TextureTest, PerspectiveCorrectCoordinates) {
         const double u = (t * rhwRight) / ((1 - t) * rhwLeft + t * rhwRight);
         const double texel = u * 16;
         if (std::fabs(texel - std::round(texel)) < 1e-3) continue;  // on a boundary
-        EXPECT_EQ(Pixel(frame, x, 1), Numbered(static_cast<UINT>(texel), 0) & 0xFFFFFF) << "x " << x;
+        EXPECT_EQ(Pixel(frame, x, 1), Numbered(static_cast<UINT>(texel), 0) & 0xFFFFFF)
+            << "x " << x;
     }
     device->SetTexture(0, nullptr);
     texture->Release();
@@ -327,7 +344,8 @@ TEST_P(TextureTest, ColourOperations) {
     const DWORD diffuse = 0xFF8040C0;
     // round(t * d / 255) per channel.
     auto product = [](uint32_t t, uint32_t d) { return (t * d + 127) / 255; };
-    const uint32_t modulated = product(0x80, 0x80) << 16 | product(0xFF, 0x40) << 8 | product(0x40, 0xC0);
+    const uint32_t modulated =
+        product(0x80, 0x80) << 16 | product(0xFF, 0x40) << 8 | product(0x40, 0xC0);
     const struct {
         DWORD op;
         uint32_t expected;
@@ -353,8 +371,8 @@ TEST_P(TextureTest, ColourOperations) {
 TEST_P(TextureTest, VertexColoursBlendAcrossTheTriangle) {
     Open(9, 1);
     // Red to blue across a row, equal depth: the middle is the even mix.
-    DrawScreen({V(0, -1, 0xFFFF0000), V(8, -1, 0xFF0000FF), V(8, 2, 0xFF0000FF), V(0, -1, 0xFFFF0000),
-                V(8, 2, 0xFF0000FF), V(0, 2, 0xFFFF0000)});
+    DrawScreen({V(0, -1, 0xFFFF0000), V(8, -1, 0xFF0000FF), V(8, 2, 0xFF0000FF),
+                V(0, -1, 0xFFFF0000), V(8, 2, 0xFF0000FF), V(0, 2, 0xFFFF0000)});
     const std::vector<uint32_t> frame = Frame();
     EXPECT_EQ(Pixel(frame, 0, 0), 0xFF0000u);
     EXPECT_EQ(Pixel(frame, 4, 0), 0x800080u);
@@ -370,7 +388,8 @@ TEST_P(RasterTest, ClearTakesRectanglesWithinTheViewport) {
     device->Clear(2, rects, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
     const D3DVIEWPORT8 lower{0, 3, 8, 3, 0.0f, 1.0f};
     device->SetViewport(&lower);
-    device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.25f, 0);  // the lower half now holds depth 0.25
+    device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.25f,
+                  0);  // the lower half now holds depth 0.25
     const D3DVIEWPORT8 whole{0, 0, 8, 6, 0.0f, 1.0f};
     device->SetViewport(&whole);
     DrawScreen({V(0, 0, 0xFF00FF00, 0.5f), V(8, 0, 0xFF00FF00, 0.5f), V(0, 6, 0xFF00FF00, 0.5f),
@@ -411,7 +430,8 @@ TEST_P(RasterTest, EveryBackBufferFormatPacksItsPixels) {
         ASSERT_EQ(platform::BytesPerPixel(frame.format), c.bytes);
         auto pixel = [&](int x, int y) {
             uint32_t value = 0;
-            std::memcpy(&value, static_cast<const uint8_t*>(frame.pixels) + y * frame.pitch + x * c.bytes,
+            std::memcpy(&value,
+                        static_cast<const uint8_t*>(frame.pixels) + y * frame.pitch + x * c.bytes,
                         c.bytes);
             return value;
         };
@@ -439,11 +459,13 @@ protected:
         return Frame();
     }
     // Pixels that differ by more than `tolerance` in any channel.
-    static int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance) {
+    static int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                           int tolerance) {
         int n = 0;
         for (size_t i = 0; i < a.size(); ++i)
             for (int shift : {0, 8, 16})
-                if (std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)) > tolerance) {
+                if (std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)) >
+                    tolerance) {
                     ++n;
                     break;
                 }
@@ -454,11 +476,13 @@ protected:
 WorldVertex Lerp(const WorldVertex& a, const WorldVertex& b, float t) {
     auto mix = [t](float p, float q) { return p + (q - p) * t; };
     auto channel = [&](int shift) {
-        return static_cast<DWORD>(std::lround(mix((a.colour >> shift) & 0xFF, (b.colour >> shift) & 0xFF)))
+        return static_cast<DWORD>(
+                   std::lround(mix((a.colour >> shift) & 0xFF, (b.colour >> shift) & 0xFF)))
                << shift;
     };
-    return {mix(a.x, b.x), mix(a.y, b.y), mix(a.z, b.z),
-            0xFF000000u | channel(16) | channel(8) | channel(0), mix(a.u, b.u), mix(a.v, b.v)};
+    return {mix(a.x, b.x), mix(a.y, b.y),
+            mix(a.z, b.z), 0xFF000000u | channel(16) | channel(8) | channel(0),
+            mix(a.u, b.u), mix(a.v, b.v)};
 }
 
 TEST_P(ClipTest, TriangleCrossingTheNearPlaneMatchesItsVisiblePart) {
@@ -475,12 +499,14 @@ TEST_P(ClipTest, TriangleCrossingTheNearPlaneMatchesItsVisiblePart) {
 }
 
 TEST_P(ClipTest, TriangleCrossingTheFarPlaneMatchesItsVisiblePart) {
-    const WorldVertex nearLeft{-30, -20, 50, 0xFFFF0000, 0, 0}, nearRight{30, -20, 50, 0xFF00FF00, 0, 0};
+    const WorldVertex nearLeft{-30, -20, 50, 0xFFFF0000, 0, 0},
+        nearRight{30, -20, 50, 0xFF00FF00, 0, 0};
     const WorldVertex beyond{0, 40, 150, 0xFF0000FF, 0, 0};
     const std::vector<uint32_t> clipped = Render({nearLeft, beyond, nearRight});
     const float t = (100.0f - 50.0f) / (150.0f - 50.0f);
     const WorldVertex cutLeft = Lerp(nearLeft, beyond, t), cutRight = Lerp(nearRight, beyond, t);
-    const std::vector<uint32_t> byHand = Render({nearLeft, cutLeft, cutRight, nearLeft, cutRight, nearRight});
+    const std::vector<uint32_t> byHand =
+        Render({nearLeft, cutLeft, cutRight, nearLeft, cutRight, nearRight});
     EXPECT_GT(32 * 32 - Count(clipped, 0), 50);
     EXPECT_LE(Differences(clipped, byHand, 2), 2);
 }
@@ -493,8 +519,8 @@ TEST_P(ClipTest, NothingOfATriangleBehindTheEye) {
 
 TEST_P(ClipTest, HugeTriangleAroundTheViewFillsIt) {
     // Far beyond the guard band on every side, and crossing the near plane.
-    const std::vector<uint32_t> frame = Render({{-1e5f, -1e5f, 20, ~0u, 0, 0}, {1e5f, -1e5f, 20, ~0u, 0, 0},
-                                                {0, 1e5f, -5, ~0u, 0, 0}});
+    const std::vector<uint32_t> frame = Render(
+        {{-1e5f, -1e5f, 20, ~0u, 0, 0}, {1e5f, -1e5f, 20, ~0u, 0, 0}, {0, 1e5f, -5, ~0u, 0, 0}});
     EXPECT_EQ(Count(frame, kWhite), 32 * 32);
 }
 
@@ -502,9 +528,12 @@ TEST_P(ClipTest, ViewportPlacesAndTrimsTheImage) {
     const D3DVIEWPORT8 viewport{8, 4, 16, 8, 0.0f, 1.0f};
     ASSERT_EQ(device->SetViewport(&viewport), D3D_OK);
     // A quad covering clip space exactly (x, y = ±z at depth 10) fills the viewport only.
-    const std::vector<uint32_t> frame = Render({{-10, 10, 10, ~0u, 0, 0}, {10, 10, 10, ~0u, 0, 0},
-                                                {10, -10, 10, ~0u, 0, 0}, {-10, 10, 10, ~0u, 0, 0},
-                                                {10, -10, 10, ~0u, 0, 0}, {-10, -10, 10, ~0u, 0, 0}});
+    const std::vector<uint32_t> frame = Render({{-10, 10, 10, ~0u, 0, 0},
+                                                {10, 10, 10, ~0u, 0, 0},
+                                                {10, -10, 10, ~0u, 0, 0},
+                                                {-10, 10, 10, ~0u, 0, 0},
+                                                {10, -10, 10, ~0u, 0, 0},
+                                                {-10, -10, 10, ~0u, 0, 0}});
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const bool inside = x >= 8 && x < 24 && y >= 4 && y < 12;
@@ -530,19 +559,35 @@ TEST_F(DeviceTest, WideAndNarrowSpansDrawTheSamePixels) {
         {D3DFMT_R8G8B8, D3DFMT_D24X8, 64, D3DTOP_DISABLE},
         {D3DFMT_X4R4G4B4, D3DFMT_UNKNOWN, 37, D3DTOP_SELECTARG1},
     };
-    const float corner[16] = {0.936329186f, 0.00410930766f, 0.351099372f, 0, 0, 0.999931455f, -0.0117033124f, 0,
-                              -0.351123452f, 0.0109581528f, 0.936264992f, 0, 11.7041168f, -3.69837666f, -315.98941f, 1};
+    const float corner[16] = {0.936329186f,
+                              0.00410930766f,
+                              0.351099372f,
+                              0,
+                              0,
+                              0.999931455f,
+                              -0.0117033124f,
+                              0,
+                              -0.351123452f,
+                              0.0109581528f,
+                              0.936264992f,
+                              0,
+                              11.7041168f,
+                              -3.69837666f,
+                              -315.98941f,
+                              1};
     for (const auto& c : cases) {
         Open(203, 151, c.format, c.depth);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
         IDirect3DTexture8* texture = nullptr;
-        ASSERT_EQ(device->CreateTexture(c.textureSize, c.textureSize, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture),
+        ASSERT_EQ(device->CreateTexture(c.textureSize, c.textureSize, 1, 0, D3DFMT_X8R8G8B8,
+                                        D3DPOOL_MANAGED, &texture),
                   D3D_OK);
         D3DLOCKED_RECT locked;
         texture->LockRect(0, &locked, nullptr, 0);
         for (UINT y = 0; y < c.textureSize; ++y)
             for (UINT x = 0; x < c.textureSize; ++x)
-                static_cast<uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] = 0xFF000000u | (x * 4) << 16 | (y * 4) << 8 | ((x ^ y) & 0xFF);
+                static_cast<uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] =
+                    0xFF000000u | (x * 4) << 16 | (y * 4) << 8 | ((x ^ y) & 0xFF);
         texture->UnlockRect(0);
         TexturedBox* floor = new TexturedBox(device);
         TexturedBox* wall = new TexturedBox(device);
@@ -571,7 +616,8 @@ TEST_F(DeviceTest, WideAndNarrowSpansDrawTheSamePixels) {
         }
         d3d8::AllowWideSpans(true);
         const std::vector<uint32_t> shown = platform::ToXrgb8888(platform::headless::LastFrame());
-        EXPECT_GT(std::set<uint32_t>(shown.begin(), shown.end()).size(), 20u) << "the room is drawn";
+        EXPECT_GT(std::set<uint32_t>(shown.begin(), shown.end()).size(), 20u)
+            << "the room is drawn";
         EXPECT_TRUE(frames[0] == frames[1]) << "format " << c.format;
         device->SetTexture(0, nullptr);
         texture->Release();

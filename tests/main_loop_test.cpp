@@ -34,8 +34,10 @@ protected:
 
     // Presses and releases a key as the keyboard would.
     static void Tap(HWND window, WPARAM key) {
-        platform::PostInputMessage(window, WM_KEYDOWN, key, platform::KeyMessageLParam(false, false, 0, false));
-        platform::PostInputMessage(window, WM_KEYUP, key, platform::KeyMessageLParam(true, false, 0, false));
+        platform::PostInputMessage(window, WM_KEYDOWN, key,
+                                   platform::KeyMessageLParam(false, false, 0, false));
+        platform::PostInputMessage(window, WM_KEYUP, key,
+                                   platform::KeyMessageLParam(true, false, 0, false));
     }
 
     ScratchDir dir;

@@ -8,7 +8,8 @@
 
 namespace {
 
-void ExpectMatrixNear(const D3DXMATRIX& actual, const D3DXMATRIX& expected, float tolerance = 1e-6f) {
+void ExpectMatrixNear(const D3DXMATRIX& actual, const D3DXMATRIX& expected,
+                      float tolerance = 1e-6f) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             EXPECT_NEAR(actual.m[r][c], expected.m[r][c], tolerance) << "entry " << r << "," << c;
@@ -30,9 +31,9 @@ TEST(Matrix, RotationsTurnTheAxesTheLeftHandedWay) {
         D3DXMATRIX* (*rotate)(D3DXMATRIX*, float);
         D3DXVECTOR3 from, to;
     } cases[] = {
-        {D3DXMatrixRotationX, {0, 1, 0}, {0, 0, 1}},   // +y towards +z
-        {D3DXMatrixRotationY, {0, 0, 1}, {1, 0, 0}},   // +z towards +x
-        {D3DXMatrixRotationZ, {1, 0, 0}, {0, 1, 0}},   // +x towards +y
+        {D3DXMatrixRotationX, {0, 1, 0}, {0, 0, 1}},  // +y towards +z
+        {D3DXMatrixRotationY, {0, 0, 1}, {1, 0, 0}},  // +z towards +x
+        {D3DXMatrixRotationZ, {1, 0, 0}, {0, 1, 0}},  // +x towards +y
     };
     for (const Case& c : cases) {
         c.rotate(&m, quarter);

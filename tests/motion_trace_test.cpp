@@ -54,11 +54,12 @@ TEST(MotionTrace, HeaderAndFirstUpFrameHaveExactText) {
     rig.app.keyUp = true;
     rig.app.UpdateCamera();
     WriteMotionTraceRow(rig.file, 1, rig.app);
-    EXPECT_EQ(Contents(rig.file),
-              "frame,keyUp,keyDown,keyLeft,keyRight,thrust,speed,bobStep,stepCount,stepPhase,moving,"
-              "turnThrust,turnRate,v00,v01,v02,v03,v10,v11,v12,v13,v20,v21,v22,v23,v30,v31,v32,v33\n"
-              "1,1,0,0,0,-0.0399999991,-0.0500000007,-0.25,1,0,0,0,0,"
-              "1,0,0,0,0,1,0,0,0,0,1,0,0,-0.25,-0.0500000007,1\n");
+    EXPECT_EQ(
+        Contents(rig.file),
+        "frame,keyUp,keyDown,keyLeft,keyRight,thrust,speed,bobStep,stepCount,stepPhase,moving,"
+        "turnThrust,turnRate,v00,v01,v02,v03,v10,v11,v12,v13,v20,v21,v22,v23,v30,v31,v32,v33\n"
+        "1,1,0,0,0,-0.0399999991,-0.0500000007,-0.25,1,0,0,0,0,"
+        "1,0,0,0,0,1,0,0,0,0,1,0,0,-0.25,-0.0500000007,1\n");
 }
 
 // Over a run that turns, walks, glides and brakes, every row holds the
@@ -67,8 +68,8 @@ TEST(MotionTrace, EveryRowReadsBackToTheState) {
     Rig rig;
     ASSERT_NE(rig.file, nullptr);
     Application& app = rig.app;
-    std::vector<std::vector<float>> floats;  // per frame: the 5 motion floats, then view
-    std::vector<std::vector<long>> integers; // per frame: frame, keys, counters
+    std::vector<std::vector<float>> floats;   // per frame: the 5 motion floats, then view
+    std::vector<std::vector<long>> integers;  // per frame: frame, keys, counters
     for (unsigned frame = 1; frame <= 120; ++frame) {
         app.keyUp = frame <= 40;
         app.keyDown = frame > 90 && frame <= 100;
@@ -105,7 +106,8 @@ TEST(MotionTrace, EveryRowReadsBackToTheState) {
             char* end = nullptr;
             const float value = std::strtof(cell.c_str(), &end);
             EXPECT_EQ(*end, '\0') << cell;
-            EXPECT_EQ(std::bit_cast<uint32_t>(value), std::bit_cast<uint32_t>(floats[i][k])) << cell;
+            EXPECT_EQ(std::bit_cast<uint32_t>(value), std::bit_cast<uint32_t>(floats[i][k]))
+                << cell;
         }
     }
 }

@@ -58,7 +58,9 @@ protected:
         return platform::ToXrgb8888(platform::headless::LastFrame());
     }
 
-    static uint32_t At(const std::vector<uint32_t>& image, int x, int y) { return image.at(y * 800 + x); }
+    static uint32_t At(const std::vector<uint32_t>& image, int x, int y) {
+        return image.at(y * 800 + x);
+    }
 
     ScratchDir dir;
     TestWindow window;
@@ -81,7 +83,7 @@ TEST_F(RoomRender, StartViewShowsEachBoxWhereTheGeometryPutsIt) {
     EXPECT_EQ(At(image, 400, 325), kWallColour);
     EXPECT_EQ(At(image, 400, 326), 0u);
     EXPECT_EQ(At(image, 400, 327), kFloorColour);
-    EXPECT_EQ(At(image, 10, 300), kWallColour);  // left wall
+    EXPECT_EQ(At(image, 10, 300), kWallColour);   // left wall
     EXPECT_EQ(At(image, 790, 300), kWallColour);  // right wall
     // The floor fills the lower part: nothing below row 340 is black.
     for (int y = 340; y < 600; y += 7)

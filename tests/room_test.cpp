@@ -38,7 +38,8 @@ struct Span {
 Span StoredSpan(const RecordingDevice& device, size_t buffer) {
     BoxVertex vertices[BoxVertexCount];
     std::memcpy(vertices, device.buffers.at(buffer)->data.data(), sizeof vertices);
-    Span span{vertices[0].x, vertices[0].x, vertices[0].y, vertices[0].y, vertices[0].z, vertices[0].z};
+    Span span{vertices[0].x, vertices[0].x, vertices[0].y,
+              vertices[0].y, vertices[0].z, vertices[0].z};
     for (const BoxVertex& v : vertices) {
         span.xMin = std::min(span.xMin, v.x), span.xMax = std::max(span.xMax, v.x);
         span.yMin = std::min(span.yMin, v.y), span.yMax = std::max(span.yMax, v.y);
@@ -90,9 +91,10 @@ TEST_F(Room, OneFrameClearsDrawsFiveBoxesPresentsAndCounts) {
     std::vector<std::string> expected = {"Clear(0,0,3,4278190080,1000,0)", "BeginScene",
                                          "SetTransform(2)", "SetTransform(3)"};
     for (int box = 0; box < 5; ++box) {
-        for (const char* call : {"SetTransform(256)", "SetStreamSource(0,1,24)", "SetVertexShader(322)",
-                                 "SetTextureStageState(0,1,1)", "DrawPrimitive(5,0,2)",
-                                 "DrawPrimitive(5,4,8)", "DrawPrimitive(5,14,2)"})
+        for (const char* call :
+             {"SetTransform(256)", "SetStreamSource(0,1,24)", "SetVertexShader(322)",
+              "SetTextureStageState(0,1,1)", "DrawPrimitive(5,0,2)", "DrawPrimitive(5,4,8)",
+              "DrawPrimitive(5,14,2)"})
             expected.push_back(call);
     }
     expected.push_back("EndScene");

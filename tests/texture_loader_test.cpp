@@ -43,7 +43,8 @@ fs::path BmpSuite() {
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 void PutLe(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int count) {
@@ -88,7 +89,8 @@ int ColourDifference(const RecordingTexture& picture, const RecordingTexture& re
                 const UINT row = y / scale;
                 int low = channel(picture, row), high = low;
                 if (scale > 1)
-                    for (UINT r = row == 0 ? 0 : row - 1; r <= std::min(row + 1, picture.height - 1); ++r) {
+                    for (UINT r = row == 0 ? 0 : row - 1;
+                         r <= std::min(row + 1, picture.height - 1); ++r) {
                         low = std::min(low, channel(picture, r));
                         high = std::max(high, channel(picture, r));
                     }
@@ -146,7 +148,8 @@ TEST_F(TextureLoader, EveryGoodBitmapShowsItsReferencePicture) {
         EXPECT_EQ(picture->references, 1u);
         // 16-bit colours may round differently by one; a resampled reference
         // rings a little at the edges.
-        EXPECT_LE(ColourDifference(*picture, *expected), expected->height == picture->height ? 1 : 16);
+        EXPECT_LE(ColourDifference(*picture, *expected),
+                  expected->height == picture->height ? 1 : 16);
         ++checked;
     }
     EXPECT_EQ(checked, 27);
@@ -190,11 +193,13 @@ TEST_F(TextureLoader, EveryQuestionableAndBadFileIsRefusedOrDecodedSafely) {
 
 TEST_F(TextureLoader, ImagesBeyondTheDeviceMaximumAreRefusedFromTheirHeaders) {
     ScratchDir dir;
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
-                                'I', 'H', 'D', 'R', 0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0,
-                                8, 6, 0, 0, 0, 0, 0, 0, 0};  // 100 000 × 100 000
-    std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0xFF, 0xFF, 0xFF, 0xFF, 3,
-                                 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0, 0xFF, 0xD9};  // 65535²
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0,    13,
+                                'I',  'H', 'D', 'R', 0,    1,    0x86, 0xA0, 0, 1, 0x86, 0xA0,
+                                8,    6,   0,   0,   0,    0,    0,    0,    0};  // 100 000 × 100
+                                                                                  // 000
+    std::vector<uint8_t> jpeg = {
+        0xFF, 0xD8, 0xFF, 0xC0, 0,    17, 8, 0xFF, 0xFF, 0xFF, 0xFF, 3,
+        1,    0x11, 0,    2,    0x11, 0,  3, 0x11, 0,    0xFF, 0xD9};  // 65535²
     std::vector<uint8_t> tga(18, 0);
     tga[2] = 2;  // uncompressed true colour
     PutLe(tga, 12, 65535, 2);
@@ -238,9 +243,9 @@ TEST_F(TextureLoader, ImagesBeyondTheDeviceMaximumAreRefusedFromTheirHeaders) {
 
 TEST_F(TextureLoader, PngJpegAndTgaKeepTheirColoursAndAlphaSelectsTheFormat) {
     // 4 × 2, one pixel half transparent when the image has alpha.
-    const std::vector<uint8_t> rgba = {
-        255, 0,   0,   255, 0,   255, 0,   255, 0,   0,   255, 255, 255, 255, 255, 128,
-        0,   0,   0,   255, 255, 255, 0,   255, 0,   255, 255, 255, 128, 128, 128, 255};
+    const std::vector<uint8_t> rgba = {255, 0,   0,   255, 0,   255, 0,   255, 0,   0,   255,
+                                       255, 255, 255, 255, 128, 0,   0,   0,   255, 255, 255,
+                                       0,   255, 0,   255, 255, 255, 128, 128, 128, 255};
     std::vector<uint8_t> rgb;
     for (size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), &rgba[i], &rgba[i + 3]);
     // JPEG blurs across blocks: one colour per 8 × 8 block.
@@ -322,7 +327,8 @@ TEST_F(TextureLoader, MissingEmptyTruncatedAndMalformedFilesAreRefused) {
     png.resize(png.size() / 2);
     WriteBytes("half.png", png);
     std::vector<uint8_t> noise(64 * 64 * 3), jpeg;
-    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
     stbi_write_jpg_to_func(AppendToVector, &jpeg, 64, 64, 3, noise.data(), 90);
     jpeg.resize(jpeg.size() / 2);
     WriteBytes("half.jpg", jpeg);
@@ -330,9 +336,9 @@ TEST_F(TextureLoader, MissingEmptyTruncatedAndMalformedFilesAreRefused) {
     bmp.pop_back();
     WriteBytes("one byte short.bmp", bmp);
 
-    for (const char* name : {"missing.bmp", "folder.bmp", "empty.bmp", "text.bmp",
-                             "header only.bmp", "half.png", "chunk past the end.png",
-                             "half.jpg", "one byte short.bmp"}) {
+    for (const char* name :
+         {"missing.bmp", "folder.bmp", "empty.bmp", "text.bmp", "header only.bmp", "half.png",
+          "chunk past the end.png", "half.jpg", "one byte short.bmp"}) {
         SCOPED_TRACE(name);
         const HRESULT result = Load(name);
         EXPECT_EQ(result, D3DXERR_INVALIDDATA);
@@ -349,9 +355,12 @@ TEST_F(TextureLoader, NullArgumentsAreInvalidCalls) {
     EXPECT_EQ(D3DXCreateTextureFromFileA(nullptr, "any.bmp", &texture), D3DERR_INVALIDCALL);
     EXPECT_EQ(D3DXCreateTextureFromFileA(&device, nullptr, &texture), D3DERR_INVALIDCALL);
     EXPECT_EQ(D3DXCreateTextureFromFileA(&device, "any.bmp", nullptr), D3DERR_INVALIDCALL);
-    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(nullptr, bmp.data(), 58, &texture), D3DERR_INVALIDCALL);
-    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(&device, nullptr, 58, &texture), D3DERR_INVALIDCALL);
-    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(&device, bmp.data(), 58, nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(nullptr, bmp.data(), 58, &texture),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(&device, nullptr, 58, &texture),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(&device, bmp.data(), 58, nullptr),
+              D3DERR_INVALIDCALL);
     EXPECT_EQ(texture, &untouched);
     EXPECT_TRUE(log.calls.empty());
 }

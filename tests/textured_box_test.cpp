@@ -33,7 +33,9 @@ struct Vec {
     float x, y, z;
 };
 Vec Sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec Cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec Cross(Vec a, Vec b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 float Dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec At(const BoxVertex& v) { return {v.x, v.y, v.z}; }
 
@@ -78,9 +80,9 @@ protected:
 
 TEST_F(TexturedBoxTest, AConstructedBoxUploadsTheDefaultBoxOnce) {
     TexturedBox box(&device);
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"CreateVertexBuffer(432,0,322,0)",
-                                                   "VertexBuffer::Lock(0,432,0)",
-                                                   "VertexBuffer::Unlock"}));
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"CreateVertexBuffer(432,0,322,0)",
+                                        "VertexBuffer::Lock(0,432,0)", "VertexBuffer::Unlock"}));
     EXPECT_EQ(box.texture, nullptr);
 }
 
@@ -105,7 +107,11 @@ TEST_F(TexturedBoxTest, UploadsTheEighteenVerticesOfItsPlanes) {
         float planes[3][2];  // x, y, z: min and max
     } boxes[] = {
         {"only constructed", {}, {}, false, {{-10, 10}, {-5, 5}, {-5, 5}}},
-        {"moved and sized", {1, -2, 300}, {4, 0, 0.5f}, true, {{-1, 3}, {-2, -2}, {299.75f, 300.25f}}},
+        {"moved and sized",
+         {1, -2, 300},
+         {4, 0, 0.5f},
+         true,
+         {{-1, 3}, {-2, -2}, {299.75f, 300.25f}}},
         {"negative width", {0, 0, 0}, {-2, 2, 2}, true, {{1, -1}, {-1, 1}, {-1, 1}}},
     };
     for (const auto& box : boxes) {
@@ -132,7 +138,7 @@ TEST_F(TexturedBoxTest, EveryTriangleRunsClockwiseSeenFromOutside) {
         float width, height, depth;
         int winding;
     } cases[] = {
-        {20, 10, 10, 1},  {-20, 10, 10, -1}, {20, -10, 10, -1},  {20, 10, -10, -1},
+        {20, 10, 10, 1},   {-20, 10, 10, -1}, {20, -10, 10, -1},   {20, 10, -10, -1},
         {-20, -10, 10, 1}, {20, -10, -10, 1}, {-20, -10, -10, -1},
     };
     for (const auto& c : cases) {
@@ -158,9 +164,12 @@ TEST_F(TexturedBoxTest, APanelOfExtentZeroShowsExactlyOneFaceFromEitherSide) {
         Vec eye;
         int face;
     } cases[] = {
-        {"width 0 from +x", 0, 10, 10, {50, 1, 2}, 4},  {"width 0 from -x", 0, 10, 10, {-50, 1, 2}, 8},
-        {"depth 0 from -z", 20, 10, 0, {1, 2, -50}, 2}, {"depth 0 from +z", 20, 10, 0, {1, 2, 50}, 6},
-        {"height 0 from +y", 20, 0, 10, {1, 50, 2}, 0}, {"height 0 from -y", 20, 0, 10, {1, -50, 2}, 10},
+        {"width 0 from +x", 0, 10, 10, {50, 1, 2}, 4},
+        {"width 0 from -x", 0, 10, 10, {-50, 1, 2}, 8},
+        {"depth 0 from -z", 20, 10, 0, {1, 2, -50}, 2},
+        {"depth 0 from +z", 20, 10, 0, {1, 2, 50}, 6},
+        {"height 0 from +y", 20, 0, 10, {1, 50, 2}, 0},
+        {"height 0 from -y", 20, 0, 10, {1, -50, 2}, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,9 +252,10 @@ TEST_F(TexturedBoxTest, ABoxWithoutABufferNeverTouchesOne) {
 TEST_F(TexturedBoxTest, TexturesAreLoadedReplacedAndReleasedOnce) {
     ScratchDir dir;
     // A 1 × 1 24-bit bitmap.
-    const unsigned char bmp[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
-                                   1,   0,   0,  0, 1, 0, 0, 0, 1, 0, 24, 0};
-    std::ofstream("wall.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+    const unsigned char bmp[58] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                                   0,   0,   0,  1, 0, 0, 0, 1, 0, 0, 0,  1, 0, 24, 0};
+    std::ofstream("wall.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp), sizeof bmp);
 
     auto* box = new TexturedBox(&device);
     EXPECT_FALSE(box->LoadTexture("missing.bmp"));

@@ -107,13 +107,14 @@ TEST_F(Win32, WindowLifeSendsItsMessagesAtOnceAndIsMirrored) {
 TEST_F(Win32, CreationRefusedByTheProcedureLeavesNoWindow) {
     g_createResult = -1;
     EXPECT_EQ(Create(), nullptr);
-    EXPECT_EQ(SeenMessages(), (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_EQ(SeenMessages(),
+              (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
     EXPECT_EQ(platform::headless::MirroredWindow(), nullptr);
 
     g_seen.clear();
-    EXPECT_EQ(CreateWindowExA(0, "No Such Class", "", 0, 0, 0, 1, 1, nullptr, nullptr, kModule,
-                              nullptr),
-              nullptr);
+    EXPECT_EQ(
+        CreateWindowExA(0, "No Such Class", "", 0, 0, 0, 1, 1, nullptr, nullptr, kModule, nullptr),
+        nullptr);
     EXPECT_TRUE(g_seen.empty());
 }
 
@@ -161,8 +162,8 @@ TEST_F(Win32, QueueHandsOutPostedThenInputThenQuit) {
     const std::vector<MSG> taken = Drain();
     std::vector<UINT> order;
     for (const MSG& msg : taken) order.push_back(msg.message);
-    EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_KEYDOWN,
-                                        WM_KEYUP, WM_QUIT}));
+    EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_KEYDOWN, WM_KEYUP,
+                                        WM_QUIT}));
     ASSERT_EQ(taken.size(), 6u);
     EXPECT_EQ(taken[3].wParam, static_cast<WPARAM>(VK_UP));
     EXPECT_EQ(taken[4].lParam, 2);
@@ -275,7 +276,7 @@ TEST_F(Win32, CallsOnBogusOrDestroyedHandlesFailSafely) {
 LRESULT CALLBACK DestroyAgainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     g_seen.push_back({window, message, wParam, lParam});
     if (message == WM_DESTROY) {
-        EXPECT_TRUE(IsWindow(window));     // still valid while it is told
+        EXPECT_TRUE(IsWindow(window));        // still valid while it is told
         EXPECT_FALSE(DestroyWindow(window));  // already on its way
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -285,8 +286,8 @@ TEST_F(Win32, DestroyingAgainDuringDestructionIsRefused) {
     WNDCLASSEXA record = ClassRecord("Again");
     record.lpfnWndProc = DestroyAgainProc;
     ASSERT_NE(RegisterClassExA(&record), 0);
-    const HWND window =
-        CreateWindowExA(0, "Again", "", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, kModule, nullptr);
+    const HWND window = CreateWindowExA(0, "Again", "", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                                        kModule, nullptr);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(IsWindowVisible(window));  // WS_VISIBLE shows it at creation
     g_seen.clear();

@@ -86,12 +86,11 @@ TEST_F(WindowProcedure, EachArrowKeyDrivesOnlyItsOwnFlag) {
         EXPECT_EQ(Flags(), std::vector<bool>(4, false));
 
         // Every one of these messages went on to the default handling unchanged.
-        EXPECT_EQ(g_defaultCalls,
-                  (std::vector<DefaultCall>{{window, WM_KEYUP, arrow.key, 11},
-                                            {window, WM_KEYDOWN, arrow.key, 22},
-                                            {window, WM_KEYDOWN, arrow.key, 23},
-                                            {window, WM_KEYDOWN, arrow.key, 24},
-                                            {window, WM_KEYUP, arrow.key, 33}}));
+        EXPECT_EQ(g_defaultCalls, (std::vector<DefaultCall>{{window, WM_KEYUP, arrow.key, 11},
+                                                            {window, WM_KEYDOWN, arrow.key, 22},
+                                                            {window, WM_KEYDOWN, arrow.key, 23},
+                                                            {window, WM_KEYDOWN, arrow.key, 24},
+                                                            {window, WM_KEYUP, arrow.key, 33}}));
     }
 }
 

@@ -33,8 +33,7 @@ uint32_t ToXrgb(D3DFORMAT format, const uint8_t* p) {
         case D3DFMT_A4R4G4B4:
             std::memcpy(&w, p, 2);
             return Widen((w >> 8) & 15, 4) << 16 | Widen((w >> 4) & 15, 4) << 8 | Widen(w & 15, 4);
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

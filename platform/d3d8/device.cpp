@@ -52,7 +52,8 @@ HRESULT Device::Create(Direct3D* creator, HWND focusWindow, const D3DPRESENT_PAR
     D3DPRESENT_PARAMETERS parameters = p;
     if (parameters.Windowed && parameters.BackBufferFormat == D3DFMT_UNKNOWN) {
         D3DDISPLAYMODE mode;
-        if (FAILED(creator->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode))) return D3DERR_NOTAVAILABLE;
+        if (FAILED(creator->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode)))
+            return D3DERR_NOTAVAILABLE;
         parameters.BackBufferFormat = mode.Format;
     }
     if (parameters.BackBufferCount == 0) parameters.BackBufferCount = 1;
@@ -63,14 +64,16 @@ HRESULT Device::Create(Direct3D* creator, HWND focusWindow, const D3DPRESENT_PAR
         return D3DERR_INVALIDCALL;
     if (parameters.BackBufferCount > 3 || parameters.MultiSampleType != D3DMULTISAMPLE_NONE)
         return D3DERR_INVALIDCALL;
-    if (parameters.SwapEffect < D3DSWAPEFFECT_DISCARD || parameters.SwapEffect > D3DSWAPEFFECT_COPY_VSYNC)
+    if (parameters.SwapEffect < D3DSWAPEFFECT_DISCARD ||
+        parameters.SwapEffect > D3DSWAPEFFECT_COPY_VSYNC)
         return D3DERR_INVALIDCALL;
     if (!ValidInterval(parameters.FullScreen_PresentationInterval)) return D3DERR_INVALIDCALL;
     if (!parameters.Windowed) {
         // Full screen takes one of the adapter's modes.
         const std::vector<D3DDISPLAYMODE> modes = creator->Modes();
         const bool offered = std::any_of(modes.begin(), modes.end(), [&](const D3DDISPLAYMODE& m) {
-            return m.Width == parameters.BackBufferWidth && m.Height == parameters.BackBufferHeight &&
+            return m.Width == parameters.BackBufferWidth &&
+                   m.Height == parameters.BackBufferHeight &&
                    m.Format == parameters.BackBufferFormat &&
                    (parameters.FullScreen_RefreshRateInHz == D3DPRESENT_RATE_DEFAULT ||
                     parameters.FullScreen_RefreshRateInHz == m.RefreshRate);
@@ -81,7 +84,8 @@ HRESULT Device::Create(Direct3D* creator, HWND focusWindow, const D3DPRESENT_PAR
     if (parameters.EnableAutoDepthStencil) {
         depthBits = DepthBits(parameters.AutoDepthStencilFormat);
         if (depthBits == 0) return D3DERR_INVALIDCALL;
-        if (!creator->DepthFormatAccepted(parameters.AutoDepthStencilFormat)) return D3DERR_NOTAVAILABLE;
+        if (!creator->DepthFormatAccepted(parameters.AutoDepthStencilFormat))
+            return D3DERR_NOTAVAILABLE;
     }
 
     Device* created = new Device(creator, window, parameters);
@@ -207,9 +211,9 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         return D3D_OK;
     }
     for (DWORD i = 0; i < count; ++i) {
-        const PixelRect r{std::max<int>(rects[i].x1, view.left), std::max<int>(rects[i].y1, view.top),
-                          std::min<int>(rects[i].x2, view.right),
-                          std::min<int>(rects[i].y2, view.bottom)};
+        const PixelRect r{
+            std::max<int>(rects[i].x1, view.left), std::max<int>(rects[i].y1, view.top),
+            std::min<int>(rects[i].x2, view.right), std::min<int>(rects[i].y2, view.bottom)};
         clearRect(r);
     }
     return D3D_OK;
@@ -255,7 +259,8 @@ HRESULT Device::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* matrix) {
 HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
     if (viewport == nullptr) return D3DERR_INVALIDCALL;
     const unsigned long long right = static_cast<unsigned long long>(viewport->X) + viewport->Width;
-    const unsigned long long bottom = static_cast<unsigned long long>(viewport->Y) + viewport->Height;
+    const unsigned long long bottom =
+        static_cast<unsigned long long>(viewport->Y) + viewport->Height;
     if (viewport->Width == 0 || viewport->Height == 0 ||
         right > static_cast<unsigned>(backBuffer.width) ||
         bottom > static_cast<unsigned>(backBuffer.height))
@@ -330,7 +335,8 @@ HRESULT Device::SetVertexShader(DWORD handle) {
     return D3D_OK;
 }
 
-HRESULT Device::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* streamData, UINT stride) {
+HRESULT Device::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* streamData,
+                                UINT stride) {
     if (streamNumber != 0) return D3DERR_INVALIDCALL;
     VertexBuffer* ours = nullptr;
     if (streamData != nullptr) {
@@ -365,7 +371,8 @@ void Device::PrepareDraw(DrawState* draw) {
     // Stage 0 colour: its operation on the texture and the diffuse colour.
     const DWORD* ts = state.stageStates[0];
     auto source = [](DWORD arg) {
-        return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE ? ColourKind::Texture : ColourKind::Diffuse;
+        return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE ? ColourKind::Texture
+                                                         : ColourKind::Diffuse;
     };
     ColourKind colour;
     switch (ts[D3DTSS_COLOROP]) {
@@ -420,7 +427,8 @@ void Device::PrepareDraw(DrawState* draw) {
                      static_cast<int>(state.viewport.X + state.viewport.Width),
                      static_cast<int>(state.viewport.Y + state.viewport.Height)};
     const DWORD cull = rs[D3DRS_CULLMODE];
-    draw->cull = cull == D3DCULL_CW || cull == D3DCULL_CCW ? static_cast<D3DCULL>(cull) : D3DCULL_NONE;
+    draw->cull =
+        cull == D3DCULL_CW || cull == D3DCULL_CCW ? static_cast<D3DCULL>(cull) : D3DCULL_NONE;
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {

@@ -25,7 +25,8 @@ void FillPattern(uint8_t* dest, size_t bytes, __m128i pattern) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i + 32), pattern);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i + 48), pattern);
     }
-    for (; i + 16 <= bytes; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), pattern);
+    for (; i + 16 <= bytes; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), pattern);
     alignas(16) uint8_t tail[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(tail), pattern);
     std::memcpy(dest + i, tail, bytes - i);

@@ -58,7 +58,8 @@ void WalkTriangle(const FixedPoint vertices[3], const PixelRect& scissor, SpanFu
     if (v1.y < v0.y) std::swap(v0, v1);
     if (v2.y < v1.y) std::swap(v1, v2);
     if (v1.y < v0.y) std::swap(v0, v1);
-    const int64_t cross = int64_t{v1.x - v0.x} * (v2.y - v0.y) - int64_t{v2.x - v0.x} * (v1.y - v0.y);
+    const int64_t cross =
+        int64_t{v1.x - v0.x} * (v2.y - v0.y) - int64_t{v2.x - v0.x} * (v1.y - v0.y);
     if (cross == 0) return;
     const bool longEdgeLeft = cross > 0;  // the middle vertex lies right of the long edge
 
@@ -70,7 +71,8 @@ void WalkTriangle(const FixedPoint vertices[3], const PixelRect& scissor, SpanFu
     } halves[2] = {{v0, v1, top, middle}, {v1, v2, middle, bottom}};
 
     for (const auto& half : halves) {
-        const int begin = std::max(half.begin, scissor.top), end = std::min(half.end, scissor.bottom);
+        const int begin = std::max(half.begin, scissor.top),
+                  end = std::min(half.end, scissor.bottom);
         if (begin >= end) continue;
         EdgeStepper longEdge(v0, v2, begin), shortEdge(half.from, half.to, begin);
         EdgeStepper& left = longEdgeLeft ? longEdge : shortEdge;

@@ -67,7 +67,8 @@ void DrawTriangle(const ScreenVertex* v[3], const FixedPoint p[3], DrawState& st
     }
     if (state.needsDiffuse) {
         s.red = solver.Solve(v[0]->a.red * rhw[0], v[1]->a.red * rhw[1], v[2]->a.red * rhw[2]);
-        s.green = solver.Solve(v[0]->a.green * rhw[0], v[1]->a.green * rhw[1], v[2]->a.green * rhw[2]);
+        s.green =
+            solver.Solve(v[0]->a.green * rhw[0], v[1]->a.green * rhw[1], v[2]->a.green * rhw[2]);
         s.blue = solver.Solve(v[0]->a.blue * rhw[0], v[1]->a.blue * rhw[1], v[2]->a.blue * rhw[2]);
     }
     if (state.depthScale > 0) {

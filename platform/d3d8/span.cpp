@@ -75,8 +75,9 @@ struct DepthCompare {
         if constexpr (LessEqual) return _mm_andnot_si128(gt, cover);
         const __m128i lt = _mm_cmpgt_epi32(b, a);
         const __m128i eq = _mm_cmpeq_epi32(a, b);
-        const __m128i ok = _mm_or_si128(_mm_or_si128(_mm_and_si128(lt, less), _mm_and_si128(eq, equal)),
-                                        _mm_and_si128(gt, greater));
+        const __m128i ok =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(lt, less), _mm_and_si128(eq, equal)),
+                         _mm_and_si128(gt, greater));
         return _mm_and_si128(ok, cover);
     }
 };
@@ -110,9 +111,10 @@ struct DepthStage {
             const __m128i pass = compare.template Pass<LessEqual>(cover, z, old);
             if (write) {
                 const __m128i bias = _mm_set1_epi32(0x8000);
-                const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(Select(pass, z, old), bias),
-                                                       _mm_setzero_si128());
-                _mm_storel_epi64(p, _mm_xor_si128(packed, _mm_set1_epi16(static_cast<short>(0x8000))));
+                const __m128i packed =
+                    _mm_packs_epi32(_mm_sub_epi32(Select(pass, z, old), bias), _mm_setzero_si128());
+                _mm_storel_epi64(p,
+                                 _mm_xor_si128(packed, _mm_set1_epi16(static_cast<short>(0x8000))));
             }
             return pass;
         }
@@ -232,7 +234,8 @@ struct ColourStage {
                 const __m128i pr = product(_mm_srli_epi32(t, 16), red);
                 const __m128i pg = product(_mm_srli_epi32(t, 8), green);
                 const __m128i pb = product(t, blue);
-                const __m128i alpha = _mm_and_si128(t, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+                const __m128i alpha =
+                    _mm_and_si128(t, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
                 return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(pr, 16), _mm_slli_epi32(pg, 8)),
                                     _mm_or_si128(pb, alpha));
             }
@@ -248,7 +251,9 @@ struct TargetStage;
 template <>
 struct TargetStage<TargetKind::Argb32> {
     uint8_t* row;
-    void Begin(const SpanSetup& s, int y) { row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch; }
+    void Begin(const SpanSetup& s, int y) {
+        row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch;
+    }
     void Write(int x, __m128i c, __m128i pass) const {
         auto* p = reinterpret_cast<__m128i*>(row + x * 4);
         _mm_store_si128(p, Select(pass, c, _mm_load_si128(p)));
@@ -266,7 +271,9 @@ struct TargetStage<TargetKind::Packed16> {
             mask = _mm_set1_epi32((1 << (8 - drop)) - 1);
             left = _mm_cvtsi32_si128(to);
         }
-        __m128i Of(__m128i c) const { return _mm_sll_epi32(_mm_and_si128(_mm_srl_epi32(c, right), mask), left); }
+        __m128i Of(__m128i c) const {
+            return _mm_sll_epi32(_mm_and_si128(_mm_srl_epi32(c, right), mask), left);
+        }
     };
     uint8_t* row;
     Field red, green, blue;
@@ -281,8 +288,8 @@ struct TargetStage<TargetKind::Packed16> {
         auto* p = reinterpret_cast<__m128i*>(row + x * 2);
         const __m128i old = _mm_unpacklo_epi16(_mm_loadl_epi64(p), _mm_setzero_si128());
         const __m128i bias = _mm_set1_epi32(0x8000);
-        const __m128i out = _mm_packs_epi32(_mm_sub_epi32(Select(pass, packed, old), bias),
-                                            _mm_setzero_si128());
+        const __m128i out =
+            _mm_packs_epi32(_mm_sub_epi32(Select(pass, packed, old), bias), _mm_setzero_si128());
         _mm_storel_epi64(p, _mm_xor_si128(out, _mm_set1_epi16(static_cast<short>(0x8000))));
     }
 };
@@ -290,7 +297,9 @@ struct TargetStage<TargetKind::Packed16> {
 template <>
 struct TargetStage<TargetKind::Rgb24> {
     uint8_t* row;
-    void Begin(const SpanSetup& s, int y) { row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch; }
+    void Begin(const SpanSetup& s, int y) {
+        row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch;
+    }
     void Write(int x, __m128i c, __m128i pass) const {
         alignas(16) uint32_t colour[4];
         alignas(16) int32_t mask[4];
@@ -322,7 +331,8 @@ void Span(const SpanSetup& s, int y, int xs, int xe) {
     __m128i lane = _mm_setr_epi32(xg, xg + 1, xg + 2, xg + 3);
     const __m128i beforeFirst = _mm_set1_epi32(xs - 1), end = _mm_set1_epi32(xe);
     for (int x = xg; x < xe; x += 4) {
-        const __m128i cover = _mm_and_si128(_mm_cmpgt_epi32(lane, beforeFirst), _mm_cmplt_epi32(lane, end));
+        const __m128i cover =
+            _mm_and_si128(_mm_cmpgt_epi32(lane, beforeFirst), _mm_cmplt_epi32(lane, end));
         const __m128i pass = depth.Test(cover, x);
         if (_mm_movemask_epi8(pass) != 0) target.Write(x, colour.Shade(offset), pass);
         offset = _mm_add_ps(offset, _mm_set1_ps(4.0f));

@@ -44,7 +44,8 @@ struct DepthRow {
 
     void Begin(const SpanSetup& s, int y, int xs, int xe, int xg) {
         auto fixed = [&](int x) {
-            const double v = Clamp(s.depthValue.c + s.depthValue.dx * x + s.depthValue.dy * y, s.depthMax);
+            const double v =
+                Clamp(s.depthValue.c + s.depthValue.dx * x + s.depthValue.dy * y, s.depthMax);
             return static_cast<uint64_t>(v * 4294967296.0);
         };
         const uint64_t first = fixed(xs);
@@ -55,15 +56,16 @@ struct DepthRow {
                         (static_cast<__int128>(last) - static_cast<__int128>(first)) / (n - 1))
                   : 0;
         auto lane = [&](int i) {
-            return static_cast<long long>(first + perPixel * static_cast<uint64_t>(static_cast<int64_t>(xg + i - xs)));
+            return static_cast<long long>(
+                first + perPixel * static_cast<uint64_t>(static_cast<int64_t>(xg + i - xs)));
         };
         even = _mm256_setr_epi64x(lane(0), lane(1), lane(4), lane(5));
         odd = _mm256_setr_epi64x(lane(2), lane(3), lane(6), lane(7));
         step = _mm256_set1_epi64x(static_cast<long long>(perPixel * 8));
     }
     __m256i Values() const {
-        return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(even), _mm256_castsi256_ps(odd),
-                                                     _MM_SHUFFLE(3, 1, 3, 1)));
+        return _mm256_castps_si256(_mm256_shuffle_ps(
+            _mm256_castsi256_ps(even), _mm256_castsi256_ps(odd), _MM_SHUFFLE(3, 1, 3, 1)));
     }
     void Next() {
         even = _mm256_add_epi64(even, step);
@@ -85,14 +87,16 @@ struct DepthCompare {
         const __m256i lt = _mm256_cmpgt_epi32(b, a);
         const __m256i eq = _mm256_cmpeq_epi32(a, b);
         const __m256i ok = _mm256_or_si256(
-            _mm256_or_si256(_mm256_and_si256(lt, less), _mm256_and_si256(eq, equal)), _mm256_and_si256(gt, greater));
+            _mm256_or_si256(_mm256_and_si256(lt, less), _mm256_and_si256(eq, equal)),
+            _mm256_and_si256(gt, greater));
         return _mm256_and_si256(ok, cover);
     }
 };
 
 // Eight 32-bit values to eight 16-bit ones (each below 2^16).
 inline __m128i Narrow(__m256i v) {
-    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), _MM_SHUFFLE(3, 1, 2, 0)));
+    return _mm256_castsi256_si128(
+        _mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), _MM_SHUFFLE(3, 1, 2, 0)));
 }
 
 template <DepthKind Kind, bool LessEqual>
@@ -161,7 +165,8 @@ struct Sampler {
         const __m256 whole = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(t));
         const __m256 turns = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(_mm256_mul_ps(whole, inverse)));
         __m256 r = _mm256_sub_ps(whole, _mm256_mul_ps(turns, size));
-        r = _mm256_add_ps(r, _mm256_and_ps(_mm256_cmp_ps(r, _mm256_setzero_ps(), _CMP_LT_OQ), size));
+        r = _mm256_add_ps(r,
+                          _mm256_and_ps(_mm256_cmp_ps(r, _mm256_setzero_ps(), _CMP_LT_OQ), size));
         r = _mm256_sub_ps(r, _mm256_and_ps(_mm256_cmp_ps(r, size, _CMP_GE_OQ), size));
         return _mm256_min_ps(_mm256_max_ps(r, _mm256_setzero_ps()), last);
     }
@@ -182,7 +187,8 @@ struct Sampler {
 
 inline __m256i Channel(const RowPlane& p, __m256 offset, __m256 w) {
     const __m256 c = _mm256_mul_ps(p.At(offset), w);
-    return _mm256_cvtps_epi32(_mm256_min_ps(_mm256_max_ps(c, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
+    return _mm256_cvtps_epi32(
+        _mm256_min_ps(_mm256_max_ps(c, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
 }
 
 template <ColourKind Kind, bool PowerOfTwo>
@@ -210,24 +216,30 @@ struct ColourStage {
             return sampler.Fetch(_mm256_div_ps(u.At(offset), r), _mm256_div_ps(v.At(offset), r));
         } else {
             const __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), r);
-            const __m256i cr = Channel(red, offset, w), cg = Channel(green, offset, w), cb = Channel(blue, offset, w);
+            const __m256i cr = Channel(red, offset, w), cg = Channel(green, offset, w),
+                          cb = Channel(blue, offset, w);
             if constexpr (Kind == ColourKind::Diffuse) {
-                return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(cr, 16), _mm256_slli_epi32(cg, 8)),
-                                       _mm256_or_si256(cb, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+                return _mm256_or_si256(
+                    _mm256_or_si256(_mm256_slli_epi32(cr, 16), _mm256_slli_epi32(cg, 8)),
+                    _mm256_or_si256(cb, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
             } else {
-                const __m256i t = sampler.Fetch(_mm256_div_ps(u.At(offset), r), _mm256_div_ps(v.At(offset), r));
+                const __m256i t =
+                    sampler.Fetch(_mm256_div_ps(u.At(offset), r), _mm256_div_ps(v.At(offset), r));
                 const __m256i byte = _mm256_set1_epi32(0xFF);
                 auto product = [&](__m256i texel, __m256i d) {
-                    const __m256i x = _mm256_add_epi32(_mm256_mullo_epi16(_mm256_and_si256(texel, byte), d),
-                                                       _mm256_set1_epi32(128));
+                    const __m256i x =
+                        _mm256_add_epi32(_mm256_mullo_epi16(_mm256_and_si256(texel, byte), d),
+                                         _mm256_set1_epi32(128));
                     return _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
                 };
                 const __m256i pr = product(_mm256_srli_epi32(t, 16), cr);
                 const __m256i pg = product(_mm256_srli_epi32(t, 8), cg);
                 const __m256i pb = product(t, cb);
-                const __m256i alpha = _mm256_and_si256(t, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
-                return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(pr, 16), _mm256_slli_epi32(pg, 8)),
-                                       _mm256_or_si256(pb, alpha));
+                const __m256i alpha =
+                    _mm256_and_si256(t, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+                return _mm256_or_si256(
+                    _mm256_or_si256(_mm256_slli_epi32(pr, 16), _mm256_slli_epi32(pg, 8)),
+                    _mm256_or_si256(pb, alpha));
             }
         }
     }
@@ -241,7 +253,9 @@ struct TargetStage;
 template <>
 struct TargetStage<TargetKind::Argb32> {
     uint8_t* row;
-    void Begin(const SpanSetup& s, int y) { row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch; }
+    void Begin(const SpanSetup& s, int y) {
+        row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch;
+    }
     void Write(int x, __m256i c, __m256i pass) const {
         auto* p = reinterpret_cast<__m256i*>(row + x * 4);
         // A whole group needs no read of what it covers.
@@ -285,7 +299,9 @@ struct TargetStage<TargetKind::Packed16> {
 template <>
 struct TargetStage<TargetKind::Rgb24> {
     uint8_t* row;
-    void Begin(const SpanSetup& s, int y) { row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch; }
+    void Begin(const SpanSetup& s, int y) {
+        row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch;
+    }
     void Write(int x, __m256i c, __m256i pass) const {
         alignas(32) uint32_t colour[8];
         alignas(32) int32_t mask[8];
@@ -314,7 +330,8 @@ void Span(const SpanSetup& s, int y, int xs, int xe) {
     target.Begin(s, y);
 
     __m256 offset = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i lane = _mm256_add_epi32(_mm256_set1_epi32(xg), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    __m256i lane =
+        _mm256_add_epi32(_mm256_set1_epi32(xg), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i beforeFirst = _mm256_set1_epi32(xs - 1), end = _mm256_set1_epi32(xe);
     for (int x = xg; x < xe; x += 8) {
         const __m256i cover =

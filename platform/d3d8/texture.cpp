@@ -33,7 +33,8 @@ Texture* Texture::Create(Device* device, UINT width, UINT height, UINT levelCoun
     levels.reserve(levelCount);
     UINT w = width, h = height;
     for (UINT i = 0; i < levelCount; ++i) {
-        std::unique_ptr<uint32_t[]> texels(new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]());
+        std::unique_ptr<uint32_t[]> texels(new (std::nothrow)
+                                               uint32_t[static_cast<size_t>(w) * h]());
         if (!texels) {
             *why = D3DERR_OUTOFVIDEOMEMORY;
             return nullptr;

@@ -9,7 +9,10 @@ bool ParseVertexFormat(DWORD fvf, VertexLayout* layout) {
     VertexLayout out;
     switch (fvf & D3DFVF_POSITION_MASK) {
         case D3DFVF_XYZ: out.size = 12; break;
-        case D3DFVF_XYZRHW: out.size = 16; out.pretransformed = true; break;
+        case D3DFVF_XYZRHW:
+            out.size = 16;
+            out.pretransformed = true;
+            break;
         default: return false;
     }
     if (fvf & D3DFVF_NORMAL) {

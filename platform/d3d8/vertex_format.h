@@ -6,10 +6,10 @@
 namespace d3d8 {
 
 struct VertexLayout {
-    UINT size = 0;               // bytes per vertex
+    UINT size = 0;                // bytes per vertex
     bool pretransformed = false;  // XYZRHW: screen x, y, depth z and 1/w
-    int diffuseOffset = -1;      // -1: none (the vertex is white)
-    int textureOffset = -1;      // first texture coordinate pair; -1: none
+    int diffuseOffset = -1;       // -1: none (the vertex is white)
+    int textureOffset = -1;       // first texture coordinate pair; -1: none
 };
 
 // False for codes the device cannot read: no position, blend weights, or

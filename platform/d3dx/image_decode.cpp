@@ -48,7 +48,8 @@ bool BmpSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) 
         compression == 0 || (infoSize != 64 && (compression == 3 || compression == 6));
     if (uncompressed && bitsPerPixel > 0 && bitsPerPixel <= 64) {
         const uint64_t rowBytes = (static_cast<uint64_t>(*width) * bitsPerPixel + 31) / 32 * 4;
-        if (size < uint64_t{Le32(data + 10)} + rowBytes * static_cast<uint64_t>(*height)) return false;
+        if (size < uint64_t{Le32(data + 10)} + rowBytes * static_cast<uint64_t>(*height))
+            return false;
     }
     return true;
 }
@@ -151,8 +152,8 @@ bool ReadImageHeader(const uint8_t* data, size_t size, ImageKind* kind, uint32_t
         // library's reading of the file agree on the size.
         int64_t stbW = 0, stbH = 0;
         found = ImageKind::Tga;
-        readable = TgaSize(data, size, &w, &h) && StbSize(data, size, &stbW, &stbH) &&
-                   stbW == w && stbH == h;
+        readable = TgaSize(data, size, &w, &h) && StbSize(data, size, &stbW, &stbH) && stbW == w &&
+                   stbH == h;
     }
     if (!readable || !FitsDevice(w, h)) return false;
     *kind = found;

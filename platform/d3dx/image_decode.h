@@ -19,8 +19,8 @@ constexpr size_t kMaxImageFileBytes = size_t{kMaxImageSide} * kMaxImageSide * 4 
 struct DecodedImage {
     uint32_t width = 0;
     uint32_t height = 0;
-    bool hasAlpha = false;          // some pixel is not fully opaque
-    std::vector<uint32_t> pixels;   // ARGB words, rows top to bottom, width * height
+    bool hasAlpha = false;         // some pixel is not fully opaque
+    std::vector<uint32_t> pixels;  // ARGB words, rows top to bottom, width * height
 };
 
 enum class ImageKind { Unknown, Bmp, Png, Jpeg, Tga };

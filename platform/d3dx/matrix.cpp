@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-D3DXMATRIX::D3DXMATRIX(float m11, float m12, float m13, float m14, float m21, float m22,
-                       float m23, float m24, float m31, float m32, float m33, float m34,
-                       float m41, float m42, float m43, float m44) {
+D3DXMATRIX::D3DXMATRIX(float m11, float m12, float m13, float m14, float m21, float m22, float m23,
+                       float m24, float m31, float m32, float m33, float m34, float m41, float m42,
+                       float m43, float m44) {
     _11 = m11, _12 = m12, _13 = m13, _14 = m14;
     _21 = m21, _22 = m22, _23 = m23, _24 = m24;
     _31 = m31, _32 = m32, _33 = m33, _34 = m34;
@@ -103,8 +103,8 @@ D3DXMATRIX* WINAPI D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float
     const float yScale = 1.0f / std::tan(fovY / 2.0f);
     const float xScale = yScale / aspect;
     const float depthScale = zFar / (zFar - zNear);
-    *out = D3DXMATRIX(xScale, 0, 0, 0,  //
-                      0, yScale, 0, 0,  //
+    *out = D3DXMATRIX(xScale, 0, 0, 0,      //
+                      0, yScale, 0, 0,      //
                       0, 0, depthScale, 1,  //
                       0, 0, -zNear * depthScale, 0);
     return out;

@@ -31,8 +31,8 @@ HRESULT CreateTextureFromImage(IDirect3DDevice8* device, const d3dx::DecodedImag
                                IDirect3DTexture8** texture) {
     const D3DFORMAT format = image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     IDirect3DTexture8* created = nullptr;
-    HRESULT result = device->CreateTexture(image.width, image.height, 1, 0, format,
-                                           D3DPOOL_MANAGED, &created);
+    HRESULT result =
+        device->CreateTexture(image.width, image.height, 1, 0, format, D3DPOOL_MANAGED, &created);
     if (FAILED(result)) return result;
     if (created == nullptr) return D3DERR_INVALIDCALL;
 

@@ -89,7 +89,9 @@ void Reset() {
 }
 
 const Settings& CurrentSettings() { return Instance().settings; }
-void SetPresentHook(std::function<void(const FrameImage&)> hook) { Instance().presentHook = std::move(hook); }
+void SetPresentHook(std::function<void(const FrameImage&)> hook) {
+    Instance().presentHook = std::move(hook);
+}
 void SetIdleHook(std::function<void(unsigned)> hook) { Instance().idleHook = std::move(hook); }
 HWND MirroredWindow() { return Instance().window; }
 bool MirroredWindowShown() { return Instance().windowShown; }

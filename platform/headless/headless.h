@@ -12,7 +12,7 @@ namespace platform::headless {
 struct Settings {
     int screenWidth = 1920;
     int screenHeight = 1080;
-    bool hasScreen = true;          // false: no display, presentation cannot open
+    bool hasScreen = true;  // false: no display, presentation cannot open
     std::vector<D3DDISPLAYMODE> modes = StandardDisplayModes();
 };
 

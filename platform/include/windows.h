@@ -228,4 +228,5 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 void WINAPI Sleep(DWORD milliseconds);
 
 // The program's entry point, called by the platform's main.
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+                   int showCommand);

@@ -52,8 +52,10 @@ const unsigned kKeypadScanCodes[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D,
 }  // namespace
 
 VirtualKey ToVirtualKey(const SDL_Keysym& key) {
-    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return {static_cast<unsigned>('A' + (key.sym - SDLK_a)), 0, false};
-    if (key.sym >= SDLK_0 && key.sym <= SDLK_9) return {static_cast<unsigned>('0' + (key.sym - SDLK_0)), 0, false};
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z)
+        return {static_cast<unsigned>('A' + (key.sym - SDLK_a)), 0, false};
+    if (key.sym >= SDLK_0 && key.sym <= SDLK_9)
+        return {static_cast<unsigned>('0' + (key.sym - SDLK_0)), 0, false};
     if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F12) {
         const int index = key.scancode - SDL_SCANCODE_F1;
         return {static_cast<unsigned>(VK_F1 + index), kFunctionScanCodes[index], false};

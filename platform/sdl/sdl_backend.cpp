@@ -66,9 +66,9 @@ public:
 
     void WindowCreated(HWND handle, const char* caption, int width, int height) override {
         if (window_ != nullptr || !EnsureVideo()) return;  // one window is mirrored
-        window_ = SDL_CreateWindow(caption, 0, 0, width > 0 ? width : 800,
-                                   height > 0 ? height : 600,
-                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ =
+            SDL_CreateWindow(caption, 0, 0, width > 0 ? width : 800, height > 0 ? height : 600,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) {
             std::fprintf(stderr, "tarvisk: cannot open a window (SDL: %s)\n", SDL_GetError());
             return;
@@ -95,9 +95,12 @@ public:
         // Full screen on the desktop's own mode: the screen mode never changes.
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_ == nullptr) return Fail(why, std::string("no renderer (SDL: ") + SDL_GetError() + ")");
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer_ == nullptr)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ == nullptr)
+            return Fail(why, std::string("no renderer (SDL: ") + SDL_GetError() + ")");
         if (!MakeTexture(width, height)) {
             const std::string reason = std::string("no texture (SDL: ") + SDL_GetError() + ")";
             ClosePresentation();
@@ -113,9 +116,10 @@ public:
         if (renderer_ == nullptr) return;
         const char* wanted = std::getenv("TARVISK_PRESENT_STATS");
         if (wanted != nullptr && std::strcmp(wanted, "1") == 0)
-            std::fprintf(stderr, "tarvisk: first frame presented %.1f ms after start; %s\n",
-                         std::chrono::duration<double, std::milli>(firstPresent_ - kProgramStart).count(),
-                         stats_.Summary().c_str());
+            std::fprintf(
+                stderr, "tarvisk: first frame presented %.1f ms after start; %s\n",
+                std::chrono::duration<double, std::milli>(firstPresent_ - kProgramStart).count(),
+                stats_.Summary().c_str());
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         SDL_DestroyRenderer(renderer_);
         texture_ = nullptr;
@@ -199,7 +203,8 @@ private:
     // that can show a window here: X11 and Wayland only where their display
     // is named (trying them elsewhere prints complaints of their own).
     static std::vector<std::string> CandidateDrivers() {
-        if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen != nullptr && *chosen != '\0')
+        if (const char* chosen = std::getenv("SDL_VIDEODRIVER");
+            chosen != nullptr && *chosen != '\0')
             return {chosen};
         const bool x11 = DisplayNamed("DISPLAY");
         const bool wayland = DisplayNamed("WAYLAND_DISPLAY");
@@ -246,22 +251,19 @@ private:
 
     void Handle(const SDL_Event& event) {
         switch (event.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            Key(event.key);
-            break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: Key(event.key); break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    if (handle_ != nullptr) PostMessageA(handle_, WM_CLOSE, 0, 0);
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    ReleaseHeldKeys();
+                }
+                break;
+            case SDL_QUIT:  // the last window closed, or an interrupt from the terminal
                 if (handle_ != nullptr) PostMessageA(handle_, WM_CLOSE, 0, 0);
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                ReleaseHeldKeys();
-            }
-            break;
-        case SDL_QUIT:  // the last window closed, or an interrupt from the terminal
-            if (handle_ != nullptr) PostMessageA(handle_, WM_CLOSE, 0, 0);
-            break;
-        default:
-            break;
+                break;
+            default: break;
         }
     }
 

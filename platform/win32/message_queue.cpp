@@ -117,7 +117,9 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
 
 // Nothing here turns keys into characters (the program reads none); like
 // Win32 it reports key messages as translated and every other as not.
-BOOL WINAPI TranslateMessage(const MSG* msg) { return msg != nullptr && IsKeyMessage(msg->message); }
+BOOL WINAPI TranslateMessage(const MSG* msg) {
+    return msg != nullptr && IsKeyMessage(msg->message);
+}
 
 // Hands a message to its window's procedure. A message for no window (such
 // as WM_QUIT) or for a window that is gone goes nowhere.

@@ -150,12 +150,8 @@ LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM l
     if (g_defaultProcedureObserver != nullptr)
         g_defaultProcedureObserver(handle, message, wParam, lParam);
     switch (message) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(handle);
-        return 0;
-    default:
-        return 0;
+        case WM_NCCREATE: return TRUE;
+        case WM_CLOSE: DestroyWindow(handle); return 0;
+        default: return 0;
     }
 }

@@ -28,7 +28,8 @@ std::string ReadFile(const fs::path& path) {
 std::vector<std::string> Lines(const std::string& text, const char* end = "\r\n") {
     std::vector<std::string> lines;
     size_t start = 0;
-    for (size_t at; (at = text.find(end, start)) != std::string::npos; start = at + std::strlen(end))
+    for (size_t at; (at = text.find(end, start)) != std::string::npos;
+         start = at + std::strlen(end))
         lines.push_back(text.substr(start, at - start));
     EXPECT_EQ(start, text.size()) << "the text ends in the middle of a line";
     return lines;
@@ -71,7 +72,8 @@ protected:
 
 // The number after `prefix` in `line`, which must be all digits (with a
 // sign if `signedValue`); false if the line has another form.
-bool NumberAfter(const std::string& line, const std::string& prefix, bool signedValue, long long* value) {
+bool NumberAfter(const std::string& line, const std::string& prefix, bool signedValue,
+                 long long* value) {
     if (line.rfind(prefix, 0) != 0) return false;
     std::string digits = line.substr(prefix.size());
     if (signedValue && !digits.empty() && digits[0] == '-') digits.erase(0, 1);
@@ -116,10 +118,12 @@ TEST_F(Run, StartUpFailuresAreLoggedAndStillExitZero) {
         {"--modes 800x600:21,640x480:22",
          {"InitialiseD3D Started...", "\tUnable to select back buffer format for 800 x 600."}},
         {"--fail-create",
-         {"InitialiseD3D Started...", "\t800 x 600 x 32bit back buffer format selected. Format = 22.",
+         {"InitialiseD3D Started...",
+          "\t800 x 600 x 32bit back buffer format selected. Format = 22.",
           "\t32bit depth buffer selected", "\tUnable to create device."}},
         {"--modes 800x600:23@75 --depth 77 --fail-create",
-         {"InitialiseD3D Started...", "\t800 x 600 x 16bit back buffer format selected. Format = 23.",
+         {"InitialiseD3D Started...",
+          "\t800 x 600 x 16bit back buffer format selected. Format = 23.",
           "\t24bit depth buffer selected", "\tUnable to create device."}},
     };
     for (const auto& c : cases) {

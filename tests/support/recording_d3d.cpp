@@ -67,7 +67,8 @@ HRESULT RecordingTexture::LockRect(UINT level, D3DLOCKED_RECT* locked, const REC
                                    DWORD flags) {
     log->Add("Texture::LockRect" + Args({level, rect != nullptr, flags}));
     if (FAILED(lockResult)) return lockResult;
-    if (level != 0 || locked == nullptr || rect != nullptr || bits.empty()) return D3DERR_INVALIDCALL;
+    if (level != 0 || locked == nullptr || rect != nullptr || bits.empty())
+        return D3DERR_INVALIDCALL;
     locked->Pitch = pitch;
     locked->pBits = bits.data();
     return D3D_OK;
@@ -90,7 +91,8 @@ RecordingDevice::~RecordingDevice() {
 }
 
 HRESULT RecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
-                                       D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture) {
+                                       D3DFORMAT format, D3DPOOL pool,
+                                       IDirect3DTexture8** texture) {
     log->Add("CreateTexture" + Args({width, height, levels, usage, format, pool}));
     if (FAILED(createTextureResult)) return createTextureResult;
     if (width == 0 || height == 0 || width > 4096 || height > 4096) return D3DERR_INVALIDCALL;
@@ -123,15 +125,15 @@ HRESULT RecordingDevice::EndScene() {
 
 HRESULT RecordingDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour,
                                float z, DWORD stencil) {
-    log->Add("Clear" + Args({count, rects != nullptr, flags, colour, static_cast<long long>(z * 1000),
-                             stencil}));
+    log->Add("Clear" + Args({count, rects != nullptr, flags, colour,
+                             static_cast<long long>(z * 1000), stencil}));
     return D3D_OK;
 }
 
 HRESULT RecordingDevice::Present(const RECT* source, const RECT* dest, HWND window,
                                  const RGNDATA* region) {
-    log->Add("Present" + Args({source != nullptr, dest != nullptr, window != nullptr,
-                               region != nullptr}));
+    log->Add("Present" +
+             Args({source != nullptr, dest != nullptr, window != nullptr, region != nullptr}));
     return presentResult;
 }
 

@@ -42,7 +42,8 @@ public:
 
 class RecordingVertexBuffer final : public Recorded<IDirect3DVertexBuffer8> {
 public:
-    RecordingVertexBuffer(CallLog* log, UINT length) : Recorded(log, "VertexBuffer"), data(length) {}
+    RecordingVertexBuffer(CallLog* log, UINT length)
+        : Recorded(log, "VertexBuffer"), data(length) {}
     HRESULT GetDevice(IDirect3DDevice8**) override { return D3DERR_INVALIDCALL; }
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
     HRESULT Lock(UINT offset, UINT size, BYTE** out, DWORD flags) override;
@@ -57,7 +58,8 @@ public:
 // writer that ignores the pitch is caught.
 class RecordingTexture final : public Recorded<IDirect3DTexture8> {
 public:
-    explicit RecordingTexture(CallLog* log, std::string name = "Texture") : Recorded(log, std::move(name)) {}
+    explicit RecordingTexture(CallLog* log, std::string name = "Texture")
+        : Recorded(log, std::move(name)) {}
     RecordingTexture(CallLog* log, UINT width, UINT height, D3DFORMAT format);
     HRESULT GetDevice(IDirect3DDevice8**) override { return D3DERR_INVALIDCALL; }
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
@@ -122,7 +124,8 @@ public:
     UINT GetAdapterModeCount(UINT) override { return 0; }
     HRESULT EnumAdapterModes(UINT, UINT, D3DDISPLAYMODE*) override { return D3DERR_INVALIDCALL; }
     HRESULT GetAdapterDisplayMode(UINT, D3DDISPLAYMODE*) override { return D3DERR_INVALIDCALL; }
-    HRESULT CheckDeviceFormat(UINT, D3DDEVTYPE, D3DFORMAT, DWORD, D3DRESOURCETYPE, D3DFORMAT) override {
+    HRESULT CheckDeviceFormat(UINT, D3DDEVTYPE, D3DFORMAT, DWORD, D3DRESOURCETYPE,
+                              D3DFORMAT) override {
         return D3DERR_NOTAVAILABLE;
     }
     HRESULT CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS*,

@@ -1,8 +1,8 @@
 #include "support/scratch_dir.h"
 
+#include <stdlib.h>
 #include <fstream>
 #include <sstream>
-#include <stdlib.h>
 
 #include "platform/win32/clock.h"
 
@@ -29,7 +29,9 @@ std::string ScratchDir::Read(const std::string& name) const {
     return content.str();
 }
 
-bool ScratchDir::Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+bool ScratchDir::Exists(const std::string& name) const {
+    return std::filesystem::exists(path_ / name);
+}
 
 namespace {
 unsigned g_fakeNow = 0;

@@ -35,7 +35,9 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
 }
 
 // In [0, 1).
-float Random(uint32_t x, uint32_t y, uint32_t seed) { return (Hash(x, y, seed) >> 8) / 16777216.0f; }
+float Random(uint32_t x, uint32_t y, uint32_t seed) {
+    return (Hash(x, y, seed) >> 8) / 16777216.0f;
+}
 
 // Smooth value noise in [-1, 1] on a grid of cellW × cellH pixels.
 float Noise(int x, int y, int cellW, int cellH, uint32_t seed) {
@@ -72,7 +74,8 @@ Image MakeWall() {
             const Rgb base = {stone.r * tone + warmth, stone.g * tone, stone.b * tone - warmth};
             for (int y = course * kCourse; y < (course + 1) * kCourse; ++y) {
                 const int inCourse = y - course * kCourse;
-                for (int x = std::max(edges[block], 0); x < std::min(edges[block + 1], kSize); ++x) {
+                for (int x = std::max(edges[block], 0); x < std::min(edges[block + 1], kSize);
+                     ++x) {
                     Rgb c;
                     const bool bed = inCourse < kBed || inCourse >= kCourse - kBed;
                     const bool joint = x == edges[block];
@@ -80,7 +83,8 @@ Image MakeWall() {
                         c = Add(mortar, 10 * Noise(x, y, 2, 8, 17));
                     } else {
                         // Lit from above: a bright upper arris, a shaded lower one.
-                        const int fromTop = inCourse - kBed, fromBottom = kCourse - kBed - 1 - inCourse;
+                        const int fromTop = inCourse - kBed,
+                                  fromBottom = kCourse - kBed - 1 - inCourse;
                         float light = 0;
                         if (fromTop < 4) light += 26 - 6 * fromTop;
                         if (fromBottom < 5) light -= 34 - 6 * fromBottom;

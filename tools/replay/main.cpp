@@ -68,7 +68,8 @@ bool WritePng(const fs::path& path, const platform::FrameImage& frame) {
         rgb[i * 3 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
         rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
     }
-    return stbi_write_png(path.c_str(), frame.width, frame.height, 3, rgb.data(), frame.width * 3) != 0;
+    return stbi_write_png(path.c_str(), frame.width, frame.height, 3, rgb.data(),
+                          frame.width * 3) != 0;
 }
 
 fs::path PngPath(const fs::path& folder, unsigned frame) {
@@ -153,8 +154,8 @@ int main(int argc, char** argv) {
                      std::strerror(errno));
         return 2;
     }
-    const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""),
-                                 SW_SHOWDEFAULT);
+    const int exitCode =
+        WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT);
 
     bool traceFailed = false;
     if (trace != nullptr) traceFailed = std::ferror(trace) != 0 || std::fclose(trace) != 0;

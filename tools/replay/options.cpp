@@ -165,14 +165,17 @@ bool ParseOptions(int argc, const char* const* argv, Options* options, std::stri
 
         if (flag == "--fail-create" || flag == "--no-d3d" || flag == "--help" || flag == "-h") {
             if (hasValue) return bad("no value expected for");
-            if (flag == "--fail-create") options->failCreate = true;
-            else if (flag == "--no-d3d") options->noDirect3D = true;
-            else options->help = true;
+            if (flag == "--fail-create")
+                options->failCreate = true;
+            else if (flag == "--no-d3d")
+                options->noDirect3D = true;
+            else
+                options->help = true;
             continue;
         }
-        static const char* const kWithValue[] = {"--dir", "--keys", "--frames", "--png-every",
-                                                 "--png-frames", "--out", "--trace", "--modes",
-                                                 "--depth"};
+        static const char* const kWithValue[] = {"--dir",       "--keys",       "--frames",
+                                                 "--png-every", "--png-frames", "--out",
+                                                 "--trace",     "--modes",      "--depth"};
         bool known = false;
         for (const char* name : kWithValue) known = known || flag == name;
         if (!known) {
@@ -186,7 +189,9 @@ bool ParseOptions(int argc, const char* const* argv, Options* options, std::stri
 
         if (flag == "--dir" || flag == "--out" || flag == "--trace") {
             if (value.empty()) return bad("empty path for");
-            (flag == "--dir" ? options->dir : flag == "--out" ? options->out : options->trace) = value;
+            (flag == "--dir"   ? options->dir
+             : flag == "--out" ? options->out
+                               : options->trace) = value;
         } else if (flag == "--keys") {
             if (!ParseKeys(value, &options->keys)) return bad("malformed key script for");
         } else if (flag == "--frames") {
@@ -203,7 +208,8 @@ bool ParseOptions(int argc, const char* const* argv, Options* options, std::stri
             if (!ParseModes(value, &*options->modes)) return bad("malformed mode list for");
         } else if (flag == "--depth") {
             options->depthFormats.emplace();
-            if (!ParseFormats(value, &*options->depthFormats)) return bad("malformed format list for");
+            if (!ParseFormats(value, &*options->depthFormats))
+                return bad("malformed format list for");
         }
     }
     if (pngEveryGiven && pngFramesGiven) {

@@ -24,7 +24,7 @@ struct Options {
     std::filesystem::path dir;  // empty: where the tool was started
     std::vector<KeyHold> keys;
     unsigned frames = 100;
-    unsigned pngEvery = 0;       // 0: not every K-th frame
+    unsigned pngEvery = 0;  // 0: not every K-th frame
     std::set<unsigned> pngFrames;
     std::filesystem::path out;    // empty: where the tool was started
     std::filesystem::path trace;  // empty: no trace
