@@ -315,10 +315,11 @@ TEST_F(Win32, SystemServices) {
     EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(1)), nullptr);
 }
 
-TEST(KeyMessageLParam, CarriesRepeatScanCodeAndTransitionBits) {
-    EXPECT_EQ(platform::KeyMessageLParam(false, false, 0x48, true), 0x01480001);
-    EXPECT_EQ(platform::KeyMessageLParam(false, true, 0x48, true), 0x41480001);
-    EXPECT_EQ(platform::KeyMessageLParam(true, false, 0x01, false), LPARAM{0xC0010001});
+TEST(KeyMessageLParam, CarriesRepeatContextAndTransitionBits) {
+    EXPECT_EQ(platform::KeyMessageLParam(false, false, false), 0x00000001);
+    EXPECT_EQ(platform::KeyMessageLParam(false, true, true), 0x60000001);
+    EXPECT_EQ(platform::KeyMessageLParam(true, false, false), LPARAM{0xC0000001});
+    EXPECT_EQ(platform::KeyMessageLParam(true, false, true), LPARAM{0xE0000001});
 }
 
 }  // namespace

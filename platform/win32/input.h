@@ -10,10 +10,11 @@ namespace platform {
 // (and nothing queued) for a bogus or destroyed window.
 BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The lParam of WM_KEYDOWN / WM_KEYUP: repeat count 1, the scan code, the
-// extended-key bit, the previous key state (set on a repeat and on every
-// release) and the transition state (set on a release).
-LPARAM KeyMessageLParam(bool release, bool repeat, unsigned scanCode, bool extended);
+// The lParam of a key message: repeat count 1, the context code (Alt held,
+// which the default handling of Alt+F4 reads), the previous key state (set
+// on a repeat and on every release) and the transition state (set on a
+// release). The scan code and extended-key bits are left 0: nothing reads them.
+LPARAM KeyMessageLParam(bool release, bool repeat, bool altHeld);
 
 // Called with the four arguments of every DefWindowProcA call, for tests
 // that check what reaches the default handling; null stops it.
