@@ -26,16 +26,18 @@ std::optional<KeyMessage> Keyboard::Key(const SDL_KeyboardEvent& event, bool foc
     if (event.type == SDL_KEYDOWN) {
         const bool repeat = event.repeat != 0 || held != held_.end();
         const bool system = SystemPress(key, event.keysym.mod);
-        held_[scancode] = {key, system};
+        const bool plainBefore = held != held_.end() && held->second.plain;
+        held_[scancode] = {key, plainBefore || !system};
         return KeyMessage{system ? UINT{WM_SYSKEYDOWN} : UINT{WM_KEYDOWN}, key,
                           KeyMessageLParam(false, repeat, alt)};
     }
 
-    // A release is of the kind of the key's last press or repeat, so that a
-    // flag set by WM_KEYDOWN is always cleared by WM_KEYUP; one whose press
-    // was never seen is of the kind a press would be now.
+    // WM_KEYUP for a key that had any WM_KEYDOWN, so that what that set is
+    // always cleared (where Windows would send WM_SYSKEYUP if Alt came
+    // between); WM_SYSKEYUP for a key pressed only with Alt. A release whose
+    // press was never seen is of the kind a press would be now.
     const bool system =
-        held != held_.end() ? held->second.system : SystemPress(key, event.keysym.mod);
+        held != held_.end() ? !held->second.plain : SystemPress(key, event.keysym.mod);
     if (held != held_.end()) held_.erase(held);
     if (focusReset && key == VK_ESCAPE) return std::nullopt;
     return KeyMessage{system ? UINT{WM_SYSKEYUP} : UINT{WM_KEYUP}, key,
@@ -47,7 +49,7 @@ std::vector<KeyMessage> Keyboard::FocusLost() {
     std::vector<KeyMessage> released;
     for (const auto& [scancode, held] : held_)
         if (held.key != VK_ESCAPE)
-            released.push_back({held.system ? UINT{WM_SYSKEYUP} : UINT{WM_KEYUP}, held.key,
+            released.push_back({held.plain ? UINT{WM_KEYUP} : UINT{WM_SYSKEYUP}, held.key,
                                 KeyMessageLParam(true, false, false)});
     held_.clear();
     return released;

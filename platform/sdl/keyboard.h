@@ -1,6 +1,7 @@
 // SDL's key events as the key messages Windows posts: WM_SYSKEYDOWN and
 // WM_SYSKEYUP for keys pressed while Alt is held without Ctrl (and for F10),
-// WM_KEYDOWN and WM_KEYUP for the others; and the rule for a window that
+// so that Alt+arrows do not walk and Alt+Escape does not end the run;
+// WM_KEYDOWN and WM_KEYUP for the others. And the rule for a window that
 // loses the keyboard: every key still held is released, except Escape, whose
 // release would end the run although the user never let go of it here.
 #pragma once
@@ -32,7 +33,7 @@ public:
 private:
     struct Held {
         unsigned key;
-        bool system;  // last pressed or repeated as a system key: released as one
+        bool plain;  // a WM_KEYDOWN went out for it: it is released by WM_KEYUP
     };
     std::map<SDL_Scancode, Held> held_;
 };

@@ -44,6 +44,11 @@ const uint32_t* XrgbPixels(const FrameImage& frame, std::vector<uint32_t>* store
     return store->data();
 }
 
+bool Scaler::CanScaleWide() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
 void Scaler::Prepare(int sourceWidth, int sourceHeight, int width, int height) {
     if (sourceWidth == sourceWidth_ && sourceHeight == sourceHeight_ && width == width_ &&
         height == height_)
@@ -55,8 +60,6 @@ void Scaler::Prepare(int sourceWidth, int sourceHeight, int width, int height) {
     columns_ = NearestMap(sourceWidth, width);
     rows_ = NearestMap(sourceHeight, height);
 
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    wide_ = avx2;
     const int groups = width / 8;
     groupStart_.assign(groups, -1);
     groupLanes_.assign(static_cast<size_t>(groups) * 8, 0);

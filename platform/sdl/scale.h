@@ -30,6 +30,10 @@ const uint32_t* XrgbPixels(const FrameImage& frame, std::vector<uint32_t>* store
 // covers. Pitches are in bytes.
 class Scaler {
 public:
+    // `wide`: eight pixels a step with AVX2; by default where the processor has it.
+    explicit Scaler(bool wide = CanScaleWide()) : wide_(wide) {}
+    static bool CanScaleWide();
+
     void Scale(const uint32_t* source, ptrdiff_t sourcePitch, int sourceWidth, int sourceHeight,
                uint32_t* target, ptrdiff_t targetPitch, int width, int height);
 
@@ -44,7 +48,7 @@ private:
     // lie further apart, or the load would pass the row's end), and each
     // column's place in that load.
     std::vector<int32_t> groupStart_, groupLanes_;
-    bool wide_ = false;
+    bool wide_;
 };
 
 // The eight-wide row step, for processors with AVX2 (scale_avx2.cpp).
