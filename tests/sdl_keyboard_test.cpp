@@ -25,7 +25,8 @@ constexpr LPARAM kAlt = LPARAM{1} << 29;
 constexpr LPARAM kWasDown = LPARAM{1} << 30;
 constexpr LPARAM kReleased = LPARAM{1} << 31;
 
-SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, bool repeat = false) {
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE,
+                   bool repeat = false) {
     SDL_Event event{};
     event.type = type;
     event.key.type = type;
@@ -79,7 +80,7 @@ TEST(SdlKeyMap, NumberPadFollowsNumLockAsOnWindows) {
         {SDL_SCANCODE_KP_2, KMOD_NUM, VK_NUMPAD2},
         {SDL_SCANCODE_KP_0, KMOD_NUM, VK_NUMPAD0},
         {SDL_SCANCODE_KP_9, KMOD_NUM | KMOD_SHIFT, VK_NUMPAD9},
-        {SDL_SCANCODE_KP_7, KMOD_NONE, 0},  // Home: nothing acts on it
+        {SDL_SCANCODE_KP_7, KMOD_NONE, 0},   // Home: nothing acts on it
         {SDL_SCANCODE_UP, KMOD_NUM, VK_UP},  // the arrow block ignores NumLock
         {SDL_SCANCODE_RIGHT, KMOD_NONE, VK_RIGHT},
         {SDL_SCANCODE_ESCAPE, KMOD_NONE, VK_ESCAPE},
@@ -91,7 +92,8 @@ TEST(SdlKeyMap, NumberPadFollowsNumLockAsOnWindows) {
         SDL_Keysym key{};
         key.scancode = c.scancode;
         key.mod = c.mod;
-        EXPECT_EQ(ToVirtualKey(key), c.expected) << SDL_GetScancodeName(c.scancode) << " mod " << c.mod;
+        EXPECT_EQ(ToVirtualKey(key), c.expected)
+            << SDL_GetScancodeName(c.scancode) << " mod " << c.mod;
     }
 }
 
@@ -124,7 +126,8 @@ TEST(SdlKeyboard, KeysPressedWithAltAreSystemKeys) {
           {WM_SYSKEYDOWN, VK_UP, 1 | kAlt | kWasDown},
           {WM_KEYUP, VK_UP, 1 | kAlt | kWasDown | kReleased}}},
         {"Ctrl+Alt (AltGr) keys stay plain",
-         {Down(SDL_SCANCODE_UP, KMOD_LCTRL | KMOD_RALT), Up(SDL_SCANCODE_UP, KMOD_LCTRL | KMOD_RALT)},
+         {Down(SDL_SCANCODE_UP, KMOD_LCTRL | KMOD_RALT),
+          Up(SDL_SCANCODE_UP, KMOD_LCTRL | KMOD_RALT)},
          {{WM_KEYDOWN, VK_UP, 1 | kAlt}, {WM_KEYUP, VK_UP, 1 | kAlt | kWasDown | kReleased}}},
         {"F10 alone",
          {Down(SDL_SCANCODE_F10), Up(SDL_SCANCODE_F10)},
@@ -163,7 +166,8 @@ TEST(SdlKeyboard, LosingTheFocusReleasesHeldKeysButNeverEscape) {
 
     // A release the user made still counts, even just before a focus loss
     // that a key press separates from it.
-    events = {Down(SDL_SCANCODE_ESCAPE), Up(SDL_SCANCODE_ESCAPE), Down(SDL_SCANCODE_UP), FocusLost()};
+    events = {Down(SDL_SCANCODE_ESCAPE), Up(SDL_SCANCODE_ESCAPE), Down(SDL_SCANCODE_UP),
+              FocusLost()};
     EXPECT_FALSE(IsFocusReset(events, 1));
     EXPECT_EQ(Translate(keyboard, events),
               (std::vector<KeyMessage>{{WM_KEYDOWN, VK_ESCAPE, 1},

@@ -30,10 +30,10 @@ const struct {
     Size output;
     SDL_Rect picture;
 } kOutputs[] = {
-    {{1280, 1024}, {0, 32, 1280, 960}},  {{1920, 1080}, {240, 0, 1440, 1080}},
-    {{1366, 768}, {171, 0, 1024, 768}},  {{800, 600}, {0, 0, 800, 600}},
-    {{640, 480}, {0, 0, 640, 480}},      {{1080, 1920}, {0, 555, 1080, 810}},
-    {{2560, 2048}, {0, 64, 2560, 1920}}, {{1000, 700}, {33, 0, 933, 700}},
+    {{1280, 1024}, {0, 32, 1280, 960}},   {{1920, 1080}, {240, 0, 1440, 1080}},
+    {{1366, 768}, {171, 0, 1024, 768}},   {{800, 600}, {0, 0, 800, 600}},
+    {{640, 480}, {0, 0, 640, 480}},       {{1080, 1920}, {0, 555, 1080, 810}},
+    {{2560, 2048}, {0, 64, 2560, 1920}},  {{1000, 700}, {33, 0, 933, 700}},
     {{3840, 2160}, {480, 0, 2880, 2160}},
 };
 
@@ -111,7 +111,8 @@ bool FromSource(TestFrame& frame, Source at, int slack, uint32_t pixel) {
                        : pixel != 0)
                 return ::testing::AssertionFailure()
                        << "pixel " << x << "," << y << " of " << surface->w << "x" << surface->h
-                       << " is " << std::hex << pixel << (inside ? ", not the reference's" : ", not black");
+                       << " is " << std::hex << pixel
+                       << (inside ? ", not the reference's" : ", not black");
         }
     return ::testing::AssertionSuccess();
 }
@@ -126,14 +127,14 @@ TEST(Scaler, BothWidthsMatchTheReferenceUpAndDown) {
     // Up and down, from the device's frame and from one narrower than a load.
     const struct {
         Size source, target;
-    } cases[] = {{{800, 600}, {1280, 960}}, {{800, 600}, {933, 700}}, {{800, 600}, {640, 480}},
-                 {{800, 600}, {2880, 2160}}, {{7, 5}, {37, 29}},     {{800, 600}, {13, 3}}};
+    } cases[] = {{{800, 600}, {1280, 960}},  {{800, 600}, {933, 700}}, {{800, 600}, {640, 480}},
+                 {{800, 600}, {2880, 2160}}, {{7, 5}, {37, 29}},       {{800, 600}, {13, 3}}};
     for (const auto& c : cases)
         for (const bool wide : {false, true}) {
             if (wide && !Scaler::CanScaleWide()) continue;
-            SCOPED_TRACE(::testing::Message() << c.source.width << "x" << c.source.height << " to "
-                                              << c.target.width << "x" << c.target.height
-                                              << (wide ? " (AVX2)" : ""));
+            SCOPED_TRACE(::testing::Message()
+                         << c.source.width << "x" << c.source.height << " to " << c.target.width
+                         << "x" << c.target.height << (wide ? " (AVX2)" : ""));
             TestFrame frame(c.source.width, c.source.height);
             const int pitch = c.target.width + 5;
             std::vector<uint32_t> target(static_cast<size_t>(pitch) * c.target.height, 0xDEAD);
@@ -146,7 +147,8 @@ TEST(Scaler, BothWidthsMatchTheReferenceUpAndDown) {
                 for (int x = 0; x < c.target.width; ++x)
                     wrong += !FromSource(frame, ReferenceSource(frame, whole, x, y), 0,
                                          target[y * pitch + x] & 0xFFFFFF);
-                for (int x = c.target.width; x < pitch; ++x) wrong += target[y * pitch + x] != 0xDEAD;
+                for (int x = c.target.width; x < pitch; ++x)
+                    wrong += target[y * pitch + x] != 0xDEAD;
             }
             EXPECT_EQ(wrong, 0);
         }

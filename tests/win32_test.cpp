@@ -248,6 +248,30 @@ TEST_F(Win32, CloseDestroysTheWindowThroughTheDefaultHandling) {
     EXPECT_TRUE(Drain().empty());  // what was queued for the window went with it
 }
 
+TEST_F(Win32, AltF4AsksForTheCloseThroughTheSystemCommand) {
+    const HWND window = Create();
+    const LPARAM alt = platform::KeyMessageLParam(false, false, true);
+    const LPARAM noAlt = platform::KeyMessageLParam(false, false, false);
+    // F4 without Alt (F10 held, say), another key with Alt, another command: nothing.
+    DefWindowProcA(window, WM_SYSKEYDOWN, VK_F4, noAlt);
+    DefWindowProcA(window, WM_SYSKEYDOWN, VK_UP, alt);
+    DefWindowProcA(window, WM_KEYDOWN, VK_F4, alt);
+    DefWindowProcA(window, WM_SYSCOMMAND, SC_CLOSE + 0x10, 0);
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_TRUE(IsWindow(window));
+
+    g_seen.clear();
+    DefWindowProcA(window, WM_SYSKEYDOWN, VK_F4, alt);
+    const std::vector<MSG> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, static_cast<UINT>(WM_SYSCOMMAND));
+    EXPECT_EQ(posted[0].wParam, static_cast<WPARAM>(SC_CLOSE));
+    DispatchMessageA(&posted[0]);
+    EXPECT_EQ(SeenMessages(),
+              (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_FALSE(IsWindow(window));
+}
+
 TEST_F(Win32, CallsOnBogusOrDestroyedHandlesFailSafely) {
     const HWND destroyed = Create();
     DestroyWindow(destroyed);

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Every way a run can be ended from outside leaves the full log and exit
+# code 0: the real program on a private Xvfb, ended once start-up is over.
+# Usage: xvfb_endings.sh PROGRAM ASSETS [plain|sanitized] CASE
+#   sigint, sigterm, sighup  the signal to the program (Ctrl+C, logging out,
+#                            the terminal closed)
+#   altf4                    Alt+F4 through xdotool
+#   xserver                  the X server killed
+#   windowkill               xdotool windowkill: the server drops the connection
+set -uo pipefail
+program=$1
+assets=$2
+build=${3:-plain}
+case=${4:-}
+source "$(dirname "$0")/xvfb_common.sh"
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/deps installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-endings-XXXXXX")
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
+  stop_xvfb
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL ($case): $*"; for f in "$work"/run/log.txt "$work"/stderr "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
+
+mkdir -p "$work/run"
+start_xvfb 1280x1024 "$work/xvfb.log" || fail "Xvfb would not start"
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER TARVISK_PRESENT
+
+cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/run/" 2>/dev/null
+cd "$work/run" || fail "no run folder"
+# A shell starts background commands with SIGINT ignored; the program is
+# started as from a terminal, where Ctrl+C reaches it.
+env --default-signal=INT "$program" >"$work/stdout" 2>"$work/stderr" &
+program_pid=$!
+
+window=$(timeout 120 xdotool search --sync --name '^Tarvisk$' 2>/dev/null | head -1)
+[ -n "$window" ] || fail "the window never appeared"
+wait_for_start log.txt "$program_pid" || fail "start-up did not finish"
+sleep 0.5  # frames are being presented
+
+case $case in
+  sigint) kill -INT "$program_pid" ;;
+  sigterm) kill -TERM "$program_pid" ;;
+  sighup) kill -HUP "$program_pid" ;;
+  altf4) xdotool windowfocus "$window" 2>/dev/null; xdotool key alt+F4 ;;
+  xserver) stop_xvfb ;;
+  windowkill) xdotool windowkill "$window" ;;
+  *) fail "unknown case" ;;
+esac
+
+wait_for_exit "$program_pid" 60 || fail "the program did not end"
+program_pid=""
+[ "$status" -eq 0 ] || fail "exit code $status"
+[ "$(tr -cd '\n' <log.txt | wc -c)" -eq 10 ] || fail "the log does not have ten lines"
+grep -q $'^Statistics:\r$' log.txt || fail "no statistics"
+frames=$(sed -n $'s/^\tTotal Frame Count: \\([0-9]*\\)\r$/\\1/p' log.txt)
+[ "${frames:-0}" -gt 0 ] || fail "no frame was counted"
+grep -q "XIO" "$work/stderr" && fail "Xlib's own handler ran"
+grep -q "Sanitizer" "$work/stderr" && fail "the sanitizers reported"
+if [ "$case" = xserver ] || [ "$case" = windowkill ]; then
+  grep -q "the display went away" "$work/stderr" || fail "the loss of the display was not said"
+fi
+echo "PASS ($case, $frames frames)"
