@@ -87,29 +87,13 @@ public:
         if (display_.windowManager || !display_.watched)
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 
-        bool known = true;
-        const std::optional<PresentPath> forced =
-            ForcedPath(std::getenv("TARVISK_PRESENT"), &known);
-        if (!known) std::fputs("tarvisk: TARVISK_PRESENT is surface, renderer or auto\n", stderr);
-        PathChoice choice = PathChoice::Renderer;
-        if (forced) {
-            choice = *forced == PresentPath::Surface ? PathChoice::Surface : PathChoice::Renderer;
-        } else {
-            DisplayFacts facts;
-            facts.x11 = display_.watched;
-            facts.directRendering = display_.directRendering;
-            facts.softwareRequested = SoftwareRenderingRequested(
-                std::getenv("LIBGL_ALWAYS_SOFTWARE"), std::getenv("GALLIUM_DRIVER"));
-            choice = ChoosePath(facts);
-        }
-
+        const PathChoice choice = Choice();
         bool open = false;
         if (choice == PathChoice::Surface) open = OpenSurface();
         if (!open) open = OpenRenderer(choice == PathChoice::ProbeRenderer, why);
         if (!open) return false;
         pacer_.Restart();
         stats_ = PresentStatistics();
-        anyPresent_ = false;
         presenting_ = true;
         failed_ = false;
         return true;
@@ -158,7 +142,10 @@ public:
             }
             return;
         }
-        if (!rendererPainter_.Paint(renderer_, frame)) return;
+        if (!rendererPainter_.Paint(renderer_, frame)) {
+            WaitForTick();
+            return;
+        }
         // The 60 Hz tick paces; the screen's own vsync, where it works, only
         // keeps the picture from tearing.
         WaitForTick();
@@ -185,6 +172,22 @@ private:
     static bool Fail(std::string* why, const std::string& reason) {
         if (why != nullptr) *why = reason;
         return false;
+    }
+
+    // TARVISK_PRESENT's path, or the one the machine suits.
+    PathChoice Choice() const {
+        bool known = true;
+        const std::optional<PresentPath> forced =
+            ForcedPath(std::getenv("TARVISK_PRESENT"), &known);
+        if (!known) std::fputs("tarvisk: TARVISK_PRESENT is surface, renderer or auto\n", stderr);
+        if (forced)
+            return *forced == PresentPath::Surface ? PathChoice::Surface : PathChoice::Renderer;
+        DisplayFacts facts;
+        facts.x11 = display_.watched;
+        facts.directRendering = display_.directRendering;
+        facts.softwareRequested = SoftwareRenderingRequested(std::getenv("LIBGL_ALWAYS_SOFTWARE"),
+                                                             std::getenv("GALLIUM_DRIVER"));
+        return ChoosePath(facts);
     }
 
     bool OpenSurface() {
@@ -238,22 +241,11 @@ private:
         std::this_thread::sleep_until(pacer_.NextDeadline(RetracePacer::Clock::now()));
     }
 
-    void Presented() {
-        const RetracePacer::Clock::time_point presented = RetracePacer::Clock::now();
-        if (!anyPresent_) firstPresent_ = presented;
-        anyPresent_ = true;
-        stats_.Record(presented);
-    }
+    void Presented() { stats_.Record(RetracePacer::Clock::now()); }
 
     void PrintStatistics() const {
-        if (!anyPresent_) {
-            std::fprintf(stderr, "tarvisk: no frame presented (%s path)\n", PathName(path_));
-            return;
-        }
-        std::fprintf(
-            stderr, "tarvisk: first frame presented %.1f ms after start; %s; %s path\n",
-            std::chrono::duration<double, std::milli>(firstPresent_ - kProgramStart).count(),
-            stats_.Summary().c_str(), PathName(path_));
+        std::fprintf(stderr, "tarvisk: %s; %s path\n", stats_.Summary(kProgramStart).c_str(),
+                     PathName(path_));
     }
 
     void RequestClose() {
@@ -279,7 +271,8 @@ private:
                                 PostInputMessage(handle_, message.message, message.key,
                                                  message.lParam);
                         break;
-                    // The surface is made anew at the next frame, bars and all.
+                    // The next frame fills the bars again and shows the whole
+                    // surface (SDL makes a new one after a size change).
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_EXPOSED: surfacePainter_.Forget(); break;
                     default: break;
@@ -313,8 +306,6 @@ private:
     bool closeRequested_ = false;
     RetracePacer pacer_;
     PresentStatistics stats_;
-    bool anyPresent_ = false;
-    RetracePacer::Clock::time_point firstPresent_{};
 };
 
 }  // namespace
