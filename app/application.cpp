@@ -2,6 +2,7 @@
 
 #include <mmsystem.h>
 
+#include "app/log_file.h"
 #include "scene/textured_box.h"
 
 Application* g_app = nullptr;
@@ -68,6 +69,8 @@ Application::~Application() {
     WriteLog("\tDuration (s): %d", static_cast<int32_t>(durationS));
     WriteLog("\tTotal Frame Count: %d", static_cast<int32_t>(frameCount));
     WriteLog("\tAverage FPS: %d", static_cast<int32_t>(averageFps));
+    // The statistics are the run's last lines: the folder's log is free again.
+    ReleaseLogFile();
 
     // Each object goes before the one it was created from.
     DeleteBox(leftWall);
