@@ -1,6 +1,7 @@
 #include "platform/d3d8/device.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "platform/backend/backend.h"
@@ -88,7 +89,8 @@ HRESULT Device::Create(Direct3D* creator, HWND focusWindow, const D3DPRESENT_PAR
             return D3DERR_NOTAVAILABLE;
     }
 
-    Device* created = new Device(creator, window, parameters);
+    Device* created = new (std::nothrow) Device(creator, window, parameters);
+    if (created == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
     const int width = static_cast<int>(parameters.BackBufferWidth);
     const int height = static_cast<int>(parameters.BackBufferHeight);
     if (!CreateColourSurface(parameters.BackBufferFormat, width, height, &created->backBuffer) ||
