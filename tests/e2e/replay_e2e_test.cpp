@@ -3,100 +3,17 @@
 // the tool's own bad arguments; and the real program without a display.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "run_folder.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-std::vector<std::string> Lines(const std::string& text, const char* end = "\r\n") {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t at; (at = text.find(end, start)) != std::string::npos;
-         start = at + std::strlen(end))
-        lines.push_back(text.substr(start, at - start));
-    EXPECT_EQ(start, text.size()) << "the text ends in the middle of a line";
-    return lines;
-}
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-// A run folder with the room's textures, removed afterwards.
-class Run : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarvisk-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        for (const char* texture : {"1_2.bmp", "11.bmp"}) {
-            std::error_code ignored;
-            fs::copy_file(fs::path(TARVISK_ASSETS) / texture, dir / texture, ignored);
-        }
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
-    // The replay tool's exit code, run from the run folder's parent with
-    // --dir, so that relative --out and --trace paths are tested too.
-    int Replay(const std::string& arguments) {
-        const std::string command = "cd " + Quoted(dir.parent_path().string()) + " && " +
-                                    TARVISK_REPLAY + " --dir " + Quoted(dir.string()) + " " +
-                                    arguments + " >" + Quoted((dir / "stdout").string()) + " 2>" +
-                                    Quoted((dir / "stderr").string());
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::vector<std::string> Log() { return Lines(ReadFile(dir / "log.txt")); }
-
-    fs::path dir;
-};
-
-// The number after `prefix` in `line`, which must be all digits (with a
-// sign if `signedValue`); false if the line has another form.
-bool NumberAfter(const std::string& line, const std::string& prefix, bool signedValue,
-                 long long* value) {
-    if (line.rfind(prefix, 0) != 0) return false;
-    std::string digits = line.substr(prefix.size());
-    if (signedValue && !digits.empty() && digits[0] == '-') digits.erase(0, 1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-    *value = std::stoll(line.substr(prefix.size()));
-    return true;
-}
-
-// The statistics block, times aside: the frame count exact and the average
-// the count over the whole seconds of the run (0 under one second).
-void ExpectStatistics(const std::vector<std::string>& block, unsigned frames) {
-    ASSERT_EQ(block.size(), 6u);
-    EXPECT_EQ(block[0], "Statistics:");
-    long long start = 0, end = 0, seconds = 0, average = 0;
-    ASSERT_TRUE(NumberAfter(block[1], "\tStart Time (ms): ", true, &start)) << block[1];
-    ASSERT_TRUE(NumberAfter(block[2], "\tEnd Time (ms): ", true, &end)) << block[2];
-    ASSERT_TRUE(NumberAfter(block[3], "\tDuration (s): ", false, &seconds)) << block[3];
-    EXPECT_EQ(block[4], "\tTotal Frame Count: " + std::to_string(frames));
-    ASSERT_TRUE(NumberAfter(block[5], "\tAverage FPS: ", false, &average)) << block[5];
-    const uint32_t elapsed = static_cast<uint32_t>(end) - static_cast<uint32_t>(start);
-    EXPECT_EQ(seconds, elapsed / 1000u);
-    EXPECT_EQ(average, seconds == 0 ? 0 : frames / seconds);
-}
+using namespace e2e;
 
 TEST_F(Run, HundredFramesLeaveTheTenLineLog) {
     ASSERT_EQ(Replay("--frames 100"), 0) << ReadFile(dir / "stderr");
@@ -239,9 +156,7 @@ TEST_F(Run, ProgramWithoutADisplaySaysSoOnceAndExitsZero) {
     const std::string command = "cd " + Quoted(dir.string()) +
                                 " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
                                 TARVISK_PROGRAM + " >stdout 2>stderr";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ExitCode(command), 0);
     const std::vector<std::string> errors = Lines(ReadFile(dir / "stderr"), "\n");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("tarvisk: no display available", 0), 0u) << errors[0];
