@@ -51,16 +51,12 @@ TEST_F(Run, StartUpFailuresAreLoggedAndStillExitZero) {
         EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + c.initialisation.size()),
                   c.initialisation);
         ExpectStatistics({log.end() - 6, log.end()}, 0);
-        EXPECT_EQ(log[log.size() - 5], "\tStart Time (ms): 0");  // the loop never started
+        // The loop never started: the run starts and ends at teardown.
+        long long start = 0, end = 0;
+        ASSERT_TRUE(NumberAfter(log[log.size() - 5], "\tStart Time (ms): ", true, &start));
+        ASSERT_TRUE(NumberAfter(log[log.size() - 4], "\tEnd Time (ms): ", true, &end));
+        EXPECT_EQ(start, end);
     }
-}
-
-TEST_F(Run, WithoutADepthBufferTheRoomStillRuns) {
-    ASSERT_EQ(Replay("--depth none --frames 3"), 0);
-    const std::vector<std::string> log = Log();
-    ASSERT_EQ(log.size(), 10u);
-    EXPECT_EQ(log[2], "\tUnable to select depth buffer.");
-    EXPECT_EQ(log[8], "\tTotal Frame Count: 3");
 }
 
 struct Picture {
@@ -90,6 +86,33 @@ std::vector<std::string> Fields(const std::string& row) {
     std::stringstream stream(row);
     for (std::string field; std::getline(stream, field, ',');) fields.push_back(field);
     return fields;
+}
+
+// Coverage does not depend on the depth buffer, only which box shows does:
+// the background of a walk is the same with it and without it, so a frame
+// that is not cleared (old pixels where nothing is drawn now) shows.
+TEST_F(Run, WithoutADepthBufferEachFrameIsStillClearedBehindTheRoom) {
+    const std::string walk = "--frames 60 --keys down:1-60,left:30-60 --png-frames 60 --out ";
+    ASSERT_EQ(Replay(walk + Quoted((dir / "depth").string())), 0);
+    ASSERT_EQ(Replay("--depth none " + walk + Quoted((dir / "none").string())), 0);
+    const std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 10u);
+    EXPECT_EQ(log[2], "\tUnable to select depth buffer.");
+    EXPECT_EQ(log[8], "\tTotal Frame Count: 60");
+
+    const Picture depth = ReadPng(dir / "depth/frame-000060.png");
+    const Picture none = ReadPng(dir / "none/frame-000060.png");
+    ASSERT_EQ(depth.rgb.size(), 800u * 600 * 3);
+    ASSERT_EQ(none.rgb.size(), depth.rgb.size());
+    size_t background = 0, differing = 0;
+    for (size_t i = 0; i < depth.rgb.size(); i += 3) {
+        const bool black = depth.rgb[i] == 0 && depth.rgb[i + 1] == 0 && depth.rgb[i + 2] == 0;
+        const bool blackToo = none.rgb[i] == 0 && none.rgb[i + 1] == 0 && none.rgb[i + 2] == 0;
+        background += black;
+        differing += black != blackToo;
+    }
+    EXPECT_GT(background, 800u * 100);  // above the walls
+    EXPECT_EQ(differing, 0u);
 }
 
 TEST_F(Run, ScriptedWalkIsTracedFrameByFrameAndPictured) {

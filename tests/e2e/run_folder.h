@@ -88,8 +88,8 @@ inline bool NumberAfter(const std::string& line, const std::string& prefix, bool
     return true;
 }
 
-// The statistics block, times aside: the frame count exact and the average
-// the count over the whole seconds of the run (0 under one second).
+// The statistics block, times aside: the frame count exact, the duration in
+// whole seconds and the average over the milliseconds (0 for none).
 inline void ExpectStatistics(const std::vector<std::string>& block, unsigned frames) {
     ASSERT_EQ(block.size(), 6u);
     EXPECT_EQ(block[0], "Statistics:");
@@ -101,7 +101,7 @@ inline void ExpectStatistics(const std::vector<std::string>& block, unsigned fra
     ASSERT_TRUE(NumberAfter(block[5], "\tAverage FPS: ", false, &average)) << block[5];
     const uint32_t elapsed = static_cast<uint32_t>(end) - static_cast<uint32_t>(start);
     EXPECT_EQ(seconds, elapsed / 1000u);
-    EXPECT_EQ(average, seconds == 0 ? 0 : frames / seconds);
+    EXPECT_EQ(average, elapsed == 0 ? 0 : frames * 1000ull / elapsed);
 }
 
 }  // namespace e2e
