@@ -44,6 +44,8 @@ struct AdapterCase {
     int depthBits = 32;  // of the device's depth buffer, 0 for none
 };
 
+void PrintTo(const AdapterCase& c, std::ostream* out) { *out << c.name; }
+
 class DeviceStartup : public ::testing::TestWithParam<AdapterCase> {
 protected:
     test_support::PlatformReset platformReset;
