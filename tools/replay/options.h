@@ -26,9 +26,10 @@ struct Options {
     unsigned frames = 100;
     unsigned pngEvery = 0;  // 0: not every K-th frame
     std::set<unsigned> pngFrames;
-    std::filesystem::path out;             // empty: where the tool was started
-    std::filesystem::path trace;           // empty: no trace
-    platform::SimulatedPlatform platform;  // --modes, --depth, --fail-create, --no-d3d
+    std::filesystem::path out;    // empty: where the tool was started
+    std::filesystem::path trace;  // empty: no trace
+    // --modes, --depth, --fail-create and --no-d3d
+    platform::SimulatedPlatform platform;
     bool help = false;
 };
 
