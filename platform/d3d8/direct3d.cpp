@@ -24,9 +24,7 @@ ULONG Direct3D::Release() {
 }
 
 std::vector<D3DDISPLAYMODE> Direct3D::Modes() const {
-    const platform::AdapterOverrides& overrides = platform::CurrentAdapterOverrides();
     try {
-        if (overrides.modes) return *overrides.modes;
         return platform::GetBackend().DisplayModes();
     } catch (const std::bad_alloc&) {
         return {};  // without memory for the list, no mode is offered
