@@ -9,11 +9,11 @@
 
 namespace {
 
-bool g_inUse = false;
+bool heldByAnotherRun = false;
 // Set when a line is lost: no later line is written either, so that the log
 // stays a whole-line beginning of the run's log and no detail line lands
 // under another heading.
-bool g_lineLost = false;
+bool lineLost = false;
 
 void SayLost(const char* name, const char* why) {
     std::fprintf(stderr, "tarvisk: %s %s; the run goes on without a log\n", name, why);
@@ -28,7 +28,7 @@ void SayInUse(const char* name) {
 
 }  // namespace
 
-bool LogFileInUseByAnotherRun() { return g_inUse; }
+bool LogFileInUseByAnotherRun() { return heldByAnotherRun; }
 
 #if !defined(_WIN32)
 
@@ -42,7 +42,7 @@ bool LogFileInUseByAnotherRun() { return g_inUse; }
 
 namespace {
 
-int g_held = -1;  // the descriptor whose lock is this run's hold
+int heldFile = -1;  // the descriptor whose lock is this run's hold
 
 // Never through a link at the name, never waiting for a pipe's other end,
 // and never making a terminal the program's own.
@@ -61,21 +61,27 @@ const char* OpenFailure(int error) {
         case ELOOP: return "is a symbolic link";
         case ENXIO: return "is not a plain file";  // a pipe that nobody reads
         case EISDIR: return "is a folder";
-        default: return std::strerror(error);
+        default: return nullptr;
     }
+}
+
+void SayCannotOpen(const char* name, int error) {
+    if (const char* why = OpenFailure(error)) return SayLost(name, why);
+    std::fprintf(stderr, "tarvisk: %s cannot be written (%s); the run goes on without a log\n",
+                 name, std::strerror(error));
 }
 
 }  // namespace
 
 void TakeLogFile(const char* name) {
     ReleaseLogFile();
-    g_inUse = false;
-    g_lineLost = false;
+    heldByAnotherRun = false;
+    lineLost = false;
     // A file-size limit then fails the write instead of ending the run.
     signal(SIGXFSZ, SIG_IGN);
 
     const int file = open(name, kOpenFlags, 0666);
-    if (file < 0) return SayLost(name, OpenFailure(errno));
+    if (file < 0) return SayCannotOpen(name, errno);
     struct stat info;
     if (const char* why = Unfit(file, &info)) {
         close(file);
@@ -86,27 +92,27 @@ void TakeLogFile(const char* name) {
     // locks still gets its log.
     if (flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         close(file);
-        g_inUse = true;
+        heldByAnotherRun = true;
         return SayInUse(name);
     }
     if (ftruncate(file, 0) != 0) {
         const int error = errno;
         close(file);
-        return SayLost(name, std::strerror(error));
+        return SayCannotOpen(name, error);
     }
-    g_held = file;
+    heldFile = file;
 }
 
 void AppendLogLine(const char* name, const char* line, size_t size) {
-    if (g_held < 0 || g_lineLost) return;
-    g_lineLost = true;  // until the whole line is in
+    if (heldFile < 0 || lineLost) return;
+    lineLost = true;  // until the whole line is in
     const int file = open(name, kOpenFlags | O_APPEND, 0666);
     if (file < 0) return;
     struct stat before;
     if (Unfit(file, &before) == nullptr) {
         const ssize_t written = write(file, line, size);
-        g_lineLost = written < 0 || static_cast<size_t>(written) != size;
-        if (written > 0 && g_lineLost && ftruncate(file, before.st_size) != 0) {
+        lineLost = written < 0 || static_cast<size_t>(written) != size;
+        if (written > 0 && lineLost && ftruncate(file, before.st_size) != 0) {
             // The cut line stays: nothing more can be done for it.
         }
     }
@@ -114,9 +120,9 @@ void AppendLogLine(const char* name, const char* line, size_t size) {
 }
 
 void ReleaseLogFile() {
-    if (g_held < 0) return;
-    close(g_held);
-    g_held = -1;
+    if (heldFile < 0) return;
+    close(heldFile);
+    heldFile = -1;
 }
 
 #else  // Windows
@@ -125,7 +131,7 @@ void ReleaseLogFile() {
 
 namespace {
 
-HANDLE g_held = INVALID_HANDLE_VALUE;  // the handle whose lock is this run's hold
+HANDLE heldFile = INVALID_HANDLE_VALUE;  // the handle whose lock is this run's hold
 
 // The name itself, a link included (so that it can be refused rather than
 // followed); shared, so that each line can open it again during the run.
@@ -159,8 +165,8 @@ OVERLAPPED LockPlace() {
 
 void TakeLogFile(const char* name) {
     ReleaseLogFile();
-    g_inUse = false;
-    g_lineLost = false;
+    heldByAnotherRun = false;
+    lineLost = false;
 
     const HANDLE file = OpenByName(name);
     if (file == INVALID_HANDLE_VALUE) return SayLost(name, "cannot be opened for writing");
@@ -173,7 +179,7 @@ void TakeLogFile(const char* name) {
     if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place) &&
         GetLastError() == ERROR_LOCK_VIOLATION) {
         CloseHandle(file);
-        g_inUse = true;
+        heldByAnotherRun = true;
         return SayInUse(name);
     }
     LARGE_INTEGER start = {};
@@ -181,29 +187,29 @@ void TakeLogFile(const char* name) {
         CloseHandle(file);
         return SayLost(name, "cannot be emptied");
     }
-    g_held = file;
+    heldFile = file;
 }
 
 void AppendLogLine(const char* name, const char* line, size_t size) {
-    if (g_held == INVALID_HANDLE_VALUE || g_lineLost) return;
-    g_lineLost = true;  // until the whole line is in
+    if (heldFile == INVALID_HANDLE_VALUE || lineLost) return;
+    lineLost = true;  // until the whole line is in
     const HANDLE file = OpenByName(name);
     if (file == INVALID_HANDLE_VALUE) return;
     LARGE_INTEGER end;
     if (Unfit(file, &end) == nullptr && SetFilePointerEx(file, end, nullptr, FILE_BEGIN)) {
         DWORD written = 0;
         const BOOL wrote = WriteFile(file, line, static_cast<DWORD>(size), &written, nullptr);
-        g_lineLost = !wrote || written != size;
-        if (written != 0 && g_lineLost && SetFilePointerEx(file, end, nullptr, FILE_BEGIN))
+        lineLost = !wrote || written != size;
+        if (written != 0 && lineLost && SetFilePointerEx(file, end, nullptr, FILE_BEGIN))
             SetEndOfFile(file);
     }
     CloseHandle(file);
 }
 
 void ReleaseLogFile() {
-    if (g_held == INVALID_HANDLE_VALUE) return;
-    CloseHandle(g_held);
-    g_held = INVALID_HANDLE_VALUE;
+    if (heldFile == INVALID_HANDLE_VALUE) return;
+    CloseHandle(heldFile);
+    heldFile = INVALID_HANDLE_VALUE;
 }
 
 #endif
