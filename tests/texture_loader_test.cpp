@@ -158,6 +158,10 @@ TEST_F(TextureLoader, TheRoomsOwnTexturesLoadOpaqueAtTheirSize) {
         EXPECT_EQ(Loaded()->width, 256u);
         EXPECT_EQ(Loaded()->height, 256u);
         EXPECT_EQ(Loaded()->format, D3DFMT_X8R8G8B8);
+        int translucent = 0;  // converted straight into the texture, alpha filled in
+        for (UINT y = 0; y < 256; ++y)
+            for (UINT x = 0; x < 256; ++x) translucent += (Loaded()->Pixel(x, y) >> 24) != 0xFF;
+        EXPECT_EQ(translucent, 0);
     }
 }
 
