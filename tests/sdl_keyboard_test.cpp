@@ -9,10 +9,10 @@
 
 #include "app/application.h"
 #include "app/window_proc.h"
-#include "platform/headless/headless.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/win32/input.h"
+#include "support/platform_reset.h"
 
 namespace {
 
@@ -181,9 +181,9 @@ TEST(SdlKeyboard, LosingTheFocusReleasesHeldKeysButNeverEscape) {
 // our DefWindowProcA.
 class SdlKeysInTheProgram : public ::testing::Test {
 protected:
+    test_support::PlatformReset platformReset;
+
     void SetUp() override {
-        platform::ResetWindowing();
-        platform::headless::Reset();
         WNDCLASSEXA record{};
         record.cbSize = sizeof record;
         record.lpfnWndProc = WindowProc;
@@ -194,10 +194,7 @@ protected:
         ASSERT_NE(window, nullptr);
         g_app = new Application;
     }
-    void TearDown() override {
-        DestroyApplication();
-        platform::ResetWindowing();
-    }
+    void TearDown() override { DestroyApplication(); }
 
     // Posts the keys, then dispatches the queue as the main loop does; true
     // once the quit message comes.

@@ -35,8 +35,6 @@ public:
         DestroyMirror();
     }
 
-    const char* Name() const override { return "sdl"; }
-
     bool ScreenSize(int* width, int* height) override {
         *width = *height = 0;
         if (!video_.Ready()) return false;
