@@ -21,17 +21,17 @@ sizes=${SIZES:-"1280x1024 1920x1080 3840x2160"}
 measured=${SECONDS_MEASURED:-10}
 assets=${ASSETS:-$root/assets}
 [ $# -gt 0 ] || set -- "$root/build/default/tarvisk:auto" "$root/build/default/tarvisk:renderer"
+source "$root/tests/e2e/xvfb_common.sh"
 
 for tool in Xvfb xdotool /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "needs $tool (scripts/deps installs it)" >&2; exit 1; }
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-bench-XXXXXX")
-xvfb_pid=""
 run_pid=""
 cleanup() {
   [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_xvfb
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -40,31 +40,6 @@ trap cleanup EXIT
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 
-start_xvfb() {
-  local size=$1
-  for _ in 1 2 3 4 5 6 7 8; do
-    display=$((99 + RANDOM % 900))
-    [ -e "/tmp/.X${display}-lock" ] && continue
-    Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$display" ] && return 0
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-  done
-  return 1
-}
-
-stop_xvfb() {
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-}
-
 # One run: prints a table row, or a row saying what went wrong.
 measure() {
   local label=$1 program=$2 path=$3 size=$4
@@ -72,7 +47,7 @@ measure() {
   rm -rf "$run"
   mkdir -p "$run"
   cp "$assets/1_2.bmp" "$assets/11.bmp" "$run/"
-  if ! start_xvfb "$size"; then
+  if ! start_xvfb "$size" "$work/xvfb.log"; then
     printf '| %s | %s | %s | Xvfb would not start |\n' "$label" "$path" "$size"
     return
   fi
@@ -141,12 +116,12 @@ measure() {
 echo "| program | path | screen | CPU ms/frame | X server ms/frame | first frame ms | peak RSS MB | present Hz | load |"
 echo "|---|---|---|---|---|---|---|---|---|"
 for entry in "$@"; do
-  label=${entry%%=*}
-  [ "$label" = "$entry" ] && label=$(basename "$(dirname "$(dirname "$(dirname "${entry%%:*}")")")")
   spec=${entry#*=}
   program=$(realpath "${spec%%:*}")
   path=auto
-  [ "$program" != "$spec" ] && path=${spec#*:}
+  [ "${spec%%:*}" != "$spec" ] && path=${spec#*:}
+  label=${entry%%=*}
+  [ "$label" = "$entry" ] && label=$(basename "$(dirname "$(dirname "$(dirname "$program")")")")
   for size in $sizes; do
     measure "$label" "$program" "$path" "$size"
   done

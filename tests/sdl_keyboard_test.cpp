@@ -13,6 +13,7 @@
 #include "platform/sdl/keyboard.h"
 #include "platform/win32/input.h"
 #include "support/platform_reset.h"
+#include "support/test_window.h"
 
 namespace {
 
@@ -182,15 +183,10 @@ TEST(SdlKeyboard, LosingTheFocusReleasesHeldKeysButNeverEscape) {
 class SdlKeysInTheProgram : public ::testing::Test {
 protected:
     test_support::PlatformReset platformReset;
+    test_support::TestWindow programWindow{WindowProc};
+    HWND window = programWindow.handle();
 
     void SetUp() override {
-        WNDCLASSEXA record{};
-        record.cbSize = sizeof record;
-        record.lpfnWndProc = WindowProc;
-        record.lpszClassName = "Tarvisk 4";
-        ASSERT_NE(RegisterClassExA(&record), 0);
-        window = CreateWindowExA(0, "Tarvisk 4", "", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr,
-                                 nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         g_app = new Application;
     }
@@ -211,7 +207,6 @@ protected:
     }
 
     Keyboard keyboard;
-    HWND window = nullptr;
 };
 
 TEST_F(SdlKeysInTheProgram, AltArrowsDoNotWalkAltEscapeDoesNotEndAltF4Closes) {

@@ -1,6 +1,18 @@
 # Sourced by the scripts that run the real program on a private Xvfb screen
 # (the end-to-end tests, bench/present.sh).
 #
+# skip_without_xvfb: ends the test as skipped (exit code 77) when Xvfb or
+# xdotool is missing.
+skip_without_xvfb() {
+  local tool
+  for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/deps installs it)"
+      exit 77
+    fi
+  done
+}
+
 # start_xvfb SIZE LOG [FBDIR]: starts Xvfb on a free display number (Xvfb
 # refuses one whose lock file exists), SIZE like 1280x1024, its output in LOG
 # and, with FBDIR, its frame buffer as an XWD file there. Sets `display` and

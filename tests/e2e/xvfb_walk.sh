@@ -13,12 +13,7 @@ build=${3:-plain}
 path=${4:-}
 source "$(dirname "$0")/xvfb_common.sh"
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/deps installs it)"
-    exit 77
-  fi
-done
+skip_without_xvfb
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-xvfb-XXXXXX")
 program_pid=""
