@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -26,9 +27,16 @@ int OnConnectionBroken(Display*) {
 // Called instead of exit(1): returning lets Xlib's call fail back to SDL.
 void OnConnectionBrokenExit(Display*, void*) { g_lost = true; }
 
-bool HasExtension(Display* display, const char* name) {
-    int opcode = 0, event = 0, error = 0;
-    return XQueryExtension(display, name, &opcode, &event, &error) != 0;
+// One round trip for the server's whole list, not one per name.
+bool OffersDirectRendering(Display* display) {
+    int count = 0;
+    char** names = XListExtensions(display, &count);
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i)
+        for (const char* wanted : {"DRI3", "DRI2", "NV-GLX"})
+            found = found || std::strcmp(names[i], wanted) == 0;
+    if (names != nullptr) XFreeExtensionList(names);
+    return found;
 }
 
 // The convention of EWMH window managers: the root names a window of theirs.
@@ -63,8 +71,7 @@ X11Display WatchDisplay(SDL_Window* window) {
     XSetIOErrorExitHandler(display, OnConnectionBrokenExit, nullptr);
     facts.watched = true;
     facts.windowManager = WindowManagerRuns(display);
-    facts.directRendering = HasExtension(display, "DRI3") || HasExtension(display, "DRI2") ||
-                            HasExtension(display, "NV-GLX");
+    facts.directRendering = OffersDirectRendering(display);
 #else
     (void)window;
 #endif

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Every way a run can be ended from outside leaves the full log and exit
 # code 0: the real program on a private Xvfb, ended once start-up is over.
+# On the way: left to choose, the program presents Xvfb's window through
+# the window surface.
 # Usage: xvfb_endings.sh PROGRAM ASSETS [plain|sanitized] CASE
 #   sigint, sigterm, sighup  the signal to the program (Ctrl+C, logging out,
 #                            the terminal closed)
@@ -31,6 +33,7 @@ mkdir -p "$work/run"
 start_xvfb 1280x1024 "$work/xvfb.log" || fail "Xvfb would not start"
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER TARVISK_PRESENT
+export TARVISK_PRESENT_STATS=1
 
 cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/run/" 2>/dev/null
 cd "$work/run" || fail "no run folder"
@@ -63,6 +66,9 @@ frames=$(sed -n $'s/^\tTotal Frame Count: \\([0-9]*\\)\r$/\\1/p' log.txt)
 [ "${frames:-0}" -gt 0 ] || fail "no frame was counted"
 grep -q "XIO" "$work/stderr" && fail "Xlib's own handler ran"
 grep -q "Sanitizer" "$work/stderr" && fail "the sanitizers reported"
+# Xvfb offers no direct rendering: left to choose, the program paints the
+# window surface.
+grep -q "; surface path" "$work/stderr" || fail "Xvfb's window was not presented on the surface path"
 if [ "$case" = xserver ] || [ "$case" = windowkill ]; then
   grep -q "the display went away" "$work/stderr" || fail "the loss of the display was not said"
 fi
