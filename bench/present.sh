@@ -47,7 +47,7 @@ measure() {
   rm -rf "$run"
   mkdir -p "$run"
   cp "$assets/1_2.bmp" "$assets/11.bmp" "$run/"
-  if ! start_xvfb "$size" "$work/xvfb.log"; then
+  if ! start_xvfb "${size}x24" "$work/xvfb.log"; then
     printf '| %s | %s | %s | Xvfb would not start |\n' "$label" "$path" "$size"
     return
   fi

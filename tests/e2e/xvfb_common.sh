@@ -13,13 +13,13 @@ skip_without_xvfb() {
   done
 }
 
-# start_xvfb SIZE LOG [FBDIR]: starts Xvfb on a free display number (Xvfb
-# refuses one whose lock file exists), SIZE like 1280x1024, its output in LOG
-# and, with FBDIR, its frame buffer as an XWD file there. Sets `display` and
-# `xvfb_pid`; false when it would not start.
+# start_xvfb SCREEN LOG [FBDIR]: starts Xvfb on a free display number (Xvfb
+# refuses one whose lock file exists), SCREEN like 1280x1024x24 (width,
+# height, depth), its output in LOG and, with FBDIR, its frame buffer as an
+# XWD file there. Sets `display` and `xvfb_pid`; false when it would not start.
 start_xvfb() {
-  local size=$1 log=$2 fbdir=${3:-}
-  local options=(-screen 0 "${size}x24" -nolisten tcp)
+  local screen=$1 log=$2 fbdir=${3:-}
+  local options=(-screen 0 "$screen" -nolisten tcp)
   [ -n "$fbdir" ] && options+=(-fbdir "$fbdir")
   for _ in 1 2 3 4 5 6 7 8; do
     display=$((99 + RANDOM % 900))

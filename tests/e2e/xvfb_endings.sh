@@ -30,7 +30,7 @@ trap cleanup EXIT
 fail() { echo "FAIL ($case): $*"; for f in "$work"/run/log.txt "$work"/stderr "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
 
 mkdir -p "$work/run"
-start_xvfb 1280x1024 "$work/xvfb.log" || fail "Xvfb would not start"
+start_xvfb 1280x1024x24 "$work/xvfb.log" || fail "Xvfb would not start"
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER TARVISK_PRESENT
 export TARVISK_PRESENT_STATS=1

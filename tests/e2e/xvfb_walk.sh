@@ -4,13 +4,18 @@
 # exit code 0, the ten-line log, the picture letterboxed (the bars above and
 # below black, the picture's last row lit), a view that changed, and a frame
 # count that fits the run's duration at the 60 Hz retrace.
-# Usage: xvfb_walk.sh PROGRAM ASSETS [plain|sanitized] [surface|renderer]
-# The fourth argument chooses the presentation path (TARVISK_PRESENT).
+# Usage: xvfb_walk.sh PROGRAM ASSETS [plain|sanitized] [PATH [DEPTH [SHOWN]]]
+# PATH (surface or renderer) is asked for through TARVISK_PRESENT; DEPTH is
+# the screen's (24 by default); SHOWN is the path expected to show the frames
+# (PATH by default): a 16-bit screen has a window surface the program does not
+# paint, and the renderer takes over.
 set -uo pipefail
 program=$1
 assets=$2
 build=${3:-plain}
 path=${4:-}
+depth=${5:-24}
+shown=${6:-$path}
 source "$(dirname "$0")/xvfb_common.sh"
 
 skip_without_xvfb
@@ -27,7 +32,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; for f in "$work"/run/log.txt "$work"/stderr "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
 
 mkdir -p "$work/fb" "$work/run"
-start_xvfb 1280x1024 "$work/xvfb.log" "$work/fb" || fail "Xvfb would not start"
+start_xvfb "1280x1024x$depth" "$work/xvfb.log" "$work/fb" || fail "Xvfb would not start"
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 if [ -n "$path" ]; then export TARVISK_PRESENT=$path; else unset TARVISK_PRESENT; fi
@@ -36,7 +41,7 @@ export TARVISK_PRESENT_STATS=1
 # their suppressions built in), except on the renderer path: Mesa's software
 # rasteriser is unloaded before the check, and what it keeps is reported with
 # stacks that no suppression can name.
-if [ "$build" = sanitized ] && [ "$path" = renderer ]; then
+if [ "$build" = sanitized ] && [ "$shown" = renderer ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fi
 
@@ -65,13 +70,14 @@ program_pid=""
 
 [ "$(tr -cd '\n' <log.txt | wc -c)" -eq 10 ] || fail "the log does not have ten lines"
 grep -q $'^InitialiseD3D Finished OK\r$' log.txt || fail "start-up line missing"
-if [ -n "$path" ]; then
-  grep -q "; $path path" "$work/stderr" || fail "not presented on the $path path"
+if [ -n "$shown" ]; then
+  grep -q "; $shown path" "$work/stderr" || fail "not presented on the $shown path"
 fi
 
-# The XWD file ends with the screen's rows, 1280 pixels of 4 bytes each. The
-# 800 × 600 picture scaled to 1280 × 960 leaves bars of 32 rows.
-row_bytes=$((1280 * 4))
+# The XWD file ends with the screen's rows, 1280 pixels of 4 bytes each (2
+# at depth 16). The 800 × 600 picture scaled to 1280 × 960 leaves bars of 32
+# rows.
+row_bytes=$((1280 * (depth == 16 ? 2 : 4)))
 rows() { tail -c $((row_bytes * 1024)) "$work/screen.xwd" | head -c $((row_bytes * ($1 + $2))) | tail -c $((row_bytes * $2)); }
 lit() { tr -d '\000' | wc -c; }
 [ "$(rows 0 32 | lit)" -eq 0 ] || fail "the bar above the picture is not black"
