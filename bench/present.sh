@@ -15,6 +15,8 @@
 # the run's mean present interval, which TARVISK_PRESENT_STATS=1 prints). The
 # machine's load average is printed with each row: wall-clock figures (first
 # frame, rate) suffer when it exceeds the core count, CPU per frame much less.
+# The first frame is timed from the program's start (its static
+# initialisation, after the dynamic loader's few milliseconds).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sizes=${SIZES:-"1280x1024 1920x1080 3840x2160"}
@@ -51,6 +53,7 @@ measure() {
     printf '| %s | %s | %s | Xvfb would not start |\n' "$label" "$path" "$size"
     return
   fi
+  sleep 1  # a display that has finished starting, as a user's has
   (
     cd "$run" || exit 1
     export DISPLAY=":$display" TARVISK_PRESENT_STATS=1

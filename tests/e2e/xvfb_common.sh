@@ -26,8 +26,10 @@ start_xvfb() {
     [ -e "/tmp/.X${display}-lock" ] && continue
     Xvfb ":$display" "${options[@]}" >"$log" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$display" ] && return 0
+    # Ready once the server answers a request: its socket comes earlier.
+    for _ in $(seq 100); do
+      [ -e "/tmp/.X11-unix/X$display" ] && DISPLAY=":$display" xdotool getdisplaygeometry \
+        >/dev/null 2>&1 && return 0
       kill -0 "$xvfb_pid" 2>/dev/null || break
       sleep 0.1
     done
