@@ -9,6 +9,9 @@
 #   altf4                    Alt+F4 through xdotool
 #   xserver                  the X server killed
 #   windowkill               xdotool windowkill: the server drops the connection
+#   focusloss                Escape held while a second run takes the keyboard
+#                            and released there: this run goes on (the second
+#                            one ends), and SIGTERM ends it
 set -uo pipefail
 program=$1
 assets=$2
@@ -20,8 +23,10 @@ skip_without_xvfb
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-endings-XXXXXX")
 program_pid=""
+other_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
+  [ -n "$other_pid" ] && kill -KILL "$other_pid" 2>/dev/null
   stop_xvfb
   wait 2>/dev/null
   rm -rf "$work"
@@ -54,6 +59,24 @@ case $case in
   altf4) xdotool windowfocus "$window" 2>/dev/null; xdotool key alt+F4 ;;
   xserver) stop_xvfb ;;
   windowkill) xdotool windowkill "$window" ;;
+  focusloss)
+    xdotool windowfocus "$window" 2>/dev/null
+    xdotool keydown Escape
+    sleep 0.3
+    # A second run in a folder of its own: shown, it takes the keyboard.
+    mkdir -p "$work/other"
+    cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/other/" 2>/dev/null
+    (cd "$work/other" && exec "$program" >/dev/null 2>&1) &
+    other_pid=$!
+    wait_for_start "$work/other/log.txt" "$other_pid" || fail "the second run did not start"
+    sleep 1
+    xdotool keyup Escape
+    wait_for_exit "$other_pid" 30 || fail "the second run did not take the keyboard"
+    other_pid=""
+    sleep 0.5
+    kill -0 "$program_pid" 2>/dev/null || fail "losing the keyboard with Escape held ended the run"
+    kill -TERM "$program_pid"
+    ;;
   *) fail "unknown case" ;;
 esac
 
