@@ -99,6 +99,8 @@ measure() {
   stats=$(grep 'first frame presented' "$run/stderr" | tail -1)
   first=$(sed -n 's/.*first frame presented \([0-9.]*\) ms.*/\1/p' <<<"$stats")
   mean=$(sed -n 's/.*mean \([0-9.]*\) ms.*/\1/p' <<<"$stats")
+  shown=$(sed -n 's/.*; \([a-z]*\) path$/\1/p' <<<"$stats")
+  [ -n "$shown" ] && [ "$shown" != "$path" ] && path="$path: $shown"
   rss=$(tail -1 "$run/rss" 2>/dev/null)
   if [ -z "$mean" ]; then
     printf '| %s | %s | %s | no statistics: %s |\n' "$label" "$path" "$size" \
@@ -119,10 +121,10 @@ measure() {
 echo "| program | path | screen | CPU ms/frame | X server ms/frame | first frame ms | peak RSS MB | present Hz | load |"
 echo "|---|---|---|---|---|---|---|---|---|"
 for entry in "$@"; do
-  spec=${entry#*=}
-  program=$(realpath "${spec%%:*}")
+  given=${entry#*=}
+  program=$(realpath "${given%%:*}")
   path=auto
-  [ "${spec%%:*}" != "$spec" ] && path=${spec#*:}
+  [ "${given%%:*}" != "$given" ] && path=${given#*:}
   label=${entry%%=*}
   [ "$label" = "$entry" ] && label=$(basename "$(dirname "$(dirname "$(dirname "$program")")")")
   for size in $sizes; do
