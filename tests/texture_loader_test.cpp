@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <d3dx8.h>
-#include <stb/stb_image_write.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>

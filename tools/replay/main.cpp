@@ -2,10 +2,10 @@
 // backend, unpaced, with a key script in place of a keyboard, and writes the
 // frames asked for as PNG pictures, the camera's motion trace and, as the
 // program always does, "log.txt" in the run's folder.
-#include <mmsystem.h>
-#include <stb/stb_image_write.h>
-#include <unistd.h>
 #include <windows.h>
+#include <mmsystem.h>
+#include <stb_image_write.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>

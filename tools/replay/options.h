@@ -1,8 +1,8 @@
 // The replay tool's command line.
 #pragma once
 
-#include <d3d8.h>
 #include <windows.h>
+#include <d3d8.h>
 
 #include <filesystem>
 #include <optional>
