@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <d3dx8.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +28,10 @@ using test_support::RecordingDevice;
 using test_support::RecordingTexture;
 using test_support::ScratchDir;
 namespace fs = std::filesystem;
+
+// stb_image_write's deflate, which its header declares only for itself.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int size, int* compressedSize,
+                                             int quality);
 
 namespace {
 
@@ -66,6 +72,20 @@ std::vector<uint8_t> BmpHeader(int32_t width, int32_t height, size_t pixelBytes 
     return bytes;
 }
 
+void PutBe(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+// A PNG chunk: length, type, data and a CRC (which stb_image does not check).
+std::vector<uint8_t> PngChunk(const char* type, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> chunk(8, 0);
+    PutBe(chunk, 0, static_cast<uint32_t>(data.size()));
+    std::memcpy(&chunk[4], type, 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    chunk.insert(chunk.end(), 4, 0);
+    return chunk;
+}
+
 void AppendToVector(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
     out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
@@ -75,14 +95,15 @@ void AppendToVector(void* context, void* data, int size) {
 // its reference. A reference twice as tall shows a picture with non-square
 // pixels resampled: each of its pixels must lie within the range of the
 // picture's vertical neighbours.
-int ColourDifference(const RecordingTexture& picture, const RecordingTexture& reference) {
+template <class Picture, class Reference>
+int ColourDifference(const Picture& picture, const Reference& reference) {
     if (picture.width != reference.width || reference.height % picture.height != 0) return 256;
     const UINT scale = reference.height / picture.height;
     int worst = 0;
     for (UINT y = 0; y < reference.height; ++y)
         for (UINT x = 0; x < reference.width; ++x)
             for (int shift = 0; shift < 24; shift += 8) {
-                auto channel = [&](const RecordingTexture& t, UINT row) {
+                auto channel = [&](const auto& t, UINT row) {
                     return static_cast<int>((t.Pixel(x, row) >> shift) & 0xFF);
                 };
                 const int want = channel(reference, y);
@@ -97,6 +118,24 @@ int ColourDifference(const RecordingTexture& picture, const RecordingTexture& re
                 worst = std::max(worst, want < low ? low - want : want > high ? want - high : 0);
             }
     return worst;
+}
+
+// A decoded image read as a picture.
+struct Decoded {
+    d3dx::DecodedImage image;
+    UINT width = 0, height = 0;
+    bool Decode(const std::vector<uint8_t>& bytes) {
+        if (!d3dx::DecodeImageBuiltIn(bytes.data(), bytes.size(), &image)) return false;
+        width = image.width;
+        height = image.height;
+        return true;
+    }
+    uint32_t Pixel(UINT x, UINT y) const { return image.pixels[size_t{y} * width + x]; }
+};
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
 }
 
 class TextureLoader : public ::testing::Test {
@@ -153,6 +192,87 @@ TEST_F(TextureLoader, EveryGoodBitmapShowsItsReferencePicture) {
         ++checked;
     }
     EXPECT_EQ(checked, 27);
+}
+
+// The decoders every build carries (Windows' only ones) on the same suite:
+// the good bitmaps as their references show them, the others refused or
+// decoded whole at the size their header claims.
+TEST(BuiltInDecoders, ReadTheBmpSuiteAsItsReferencesShowIt) {
+    const fs::path suite = BmpSuite();
+    if (suite.empty()) GTEST_SKIP() << "the BMP suite is not there; set TARVISK_BMPSUITE";
+    std::ifstream table(suite / "reference.tsv");
+    std::string file, reference;
+    std::getline(table, file);  // heading
+    int checked = 0;
+    while (table >> file >> reference) {
+        if (file.rfind("g/", 0) != 0) continue;
+        SCOPED_TRACE(file);
+        Decoded expected, picture;
+        ASSERT_TRUE(expected.Decode(ReadBytes(suite / reference)));
+        ASSERT_TRUE(picture.Decode(ReadBytes(suite / file)));
+        EXPECT_FALSE(picture.image.hasAlpha);
+        EXPECT_LE(ColourDifference(picture, expected), expected.height == picture.height ? 1 : 16);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 27);
+
+    for (const char* set : {"q", "b"})
+        for (const fs::directory_entry& entry : fs::directory_iterator(suite / set)) {
+            SCOPED_TRACE(entry.path().string());
+            const std::vector<uint8_t> bytes = ReadBytes(entry.path());
+            d3dx::ImageKind kind;
+            uint32_t width = 0, height = 0;
+            Decoded picture;
+            picture.image.width = 99;
+            if (!picture.Decode(bytes)) {
+                EXPECT_EQ(picture.image.width, 99u);
+                continue;
+            }
+            ASSERT_TRUE(d3dx::ReadImageHeader(bytes.data(), bytes.size(), &kind, &width, &height));
+            EXPECT_EQ(picture.width, width);
+            EXPECT_EQ(picture.height, height);
+            EXPECT_EQ(picture.image.pixels.size(), size_t{width} * height);
+        }
+}
+
+// stb_image inflates a PNG into memory whole. A header that claims more rows
+// than its compressed data can hold (deflate expands at most 1032-fold) is
+// refused unread; a stream that inflates far beyond its rows is refused once
+// it outgrows what the picture needs, where stb alone would decode it.
+TEST(BuiltInDecoders, BoundWhatACompressedPngMayAllocate) {
+    std::vector<uint8_t> grey;
+    const std::vector<uint8_t> zeros(64 * 64, 0);
+    stbi_write_png_to_func(AppendToVector, &grey, 64, 64, 1, zeros.data(), 64);
+    Decoded picture;
+    ASSERT_TRUE(picture.Decode(grey));
+    PutBe(grey, 16, 4096);
+    PutBe(grey, 20, 4096);
+    // stb's last failure, set here, shows whether the decode asked it at all.
+    const uint8_t notAnImage[16] = {};
+    EXPECT_EQ(stbi_load_from_memory(notAnImage, 16, nullptr, nullptr, nullptr, 4), nullptr);
+    const std::string before = stbi_failure_reason();
+    EXPECT_FALSE(picture.Decode(grey));
+    EXPECT_EQ(stbi_failure_reason(), before);
+
+    // 16 × 16, with a million bytes of zero rows behind its own 16.
+    std::vector<uint8_t> png = PngChunk("IHDR", {0, 0, 0, 16, 0, 0, 0, 16, 8, 0, 0, 0, 0});
+    std::vector<uint8_t> rows(1 << 20, 0);
+    int compressedSize = 0;
+    unsigned char* compressed =
+        stbi_zlib_compress(rows.data(), static_cast<int>(rows.size()), &compressedSize, 8);
+    ASSERT_NE(compressed, nullptr);
+    const std::vector<uint8_t> idat(compressed, compressed + compressedSize);
+    std::free(compressed);
+    const std::vector<uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.insert(png.begin(), signature.begin(), signature.end());
+    for (const auto& chunk : {PngChunk("IDAT", idat), PngChunk("IEND", {})})
+        png.insert(png.end(), chunk.begin(), chunk.end());
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* unbounded =
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
+    EXPECT_NE(unbounded, nullptr);  // stb alone takes it, at a megabyte and more
+    stbi_image_free(unbounded);
+    EXPECT_FALSE(picture.Decode(png));
 }
 
 TEST_F(TextureLoader, TheRoomsOwnTexturesLoadOpaqueAtTheirSize) {
