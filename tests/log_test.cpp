@@ -2,8 +2,10 @@
 // while logging is off, and no harm done where it cannot be written.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 
@@ -53,6 +55,8 @@ TEST(Log, NothingIsWrittenOrCreatedBeforeOpenLog) {
     EXPECT_EQ(dir.Read("log.txt"), "kept");
 }
 
+// Folders that refuse new files are a permission of POSIX systems.
+#if !defined(_WIN32)
 TEST(Log, AnUnwritableFolderLosesTheLogNotTheRun) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes to read-only folders";
     ScratchDir dir;
@@ -64,6 +68,7 @@ TEST(Log, AnUnwritableFolderLosesTheLogNotTheRun) {
     }
     EXPECT_FALSE(dir.Exists("log.txt"));
 }
+#endif
 
 TEST(Log, ALogThatIsAFolderIsSkipped) {
     // Works as root too: "log.txt" cannot be opened as a file.

@@ -144,7 +144,7 @@ protected:
     // after the loader has let go of it.
     HRESULT Load(const fs::path& path) {
         out = &untouched;
-        return D3DXCreateTextureFromFileA(&device, path.c_str(), &out);
+        return D3DXCreateTextureFromFileA(&device, path.string().c_str(), &out);
     }
     HRESULT LoadBytes(const std::vector<uint8_t>& bytes) {
         out = &untouched;
@@ -505,7 +505,7 @@ TEST_F(TextureLoaderOnTheDevice, TheTextureHoldsTheFilesPixelsWithOneReference) 
     Open(8, 8);
     const fs::path wall = fs::path(TARVISK_SOURCE_DIR) / "assets" / "1_2.bmp";
     IDirect3DTexture8* texture = nullptr;
-    ASSERT_EQ(D3DXCreateTextureFromFileA(device, wall.c_str(), &texture), D3D_OK);
+    ASSERT_EQ(D3DXCreateTextureFromFileA(device, wall.string().c_str(), &texture), D3D_OK);
     EXPECT_EQ(texture->GetLevelCount(), 1u);
     D3DSURFACE_DESC desc;
     ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
@@ -516,7 +516,7 @@ TEST_F(TextureLoaderOnTheDevice, TheTextureHoldsTheFilesPixelsWithOneReference) 
     CallLog log;
     RecordingDevice recording(&log);
     IDirect3DTexture8* expected = nullptr;
-    ASSERT_EQ(D3DXCreateTextureFromFileA(&recording, wall.c_str(), &expected), D3D_OK);
+    ASSERT_EQ(D3DXCreateTextureFromFileA(&recording, wall.string().c_str(), &expected), D3D_OK);
     D3DLOCKED_RECT locked;
     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
     int differing = 0;

@@ -1,1 +1,35 @@
-# placeholder
+# The Windows build's tests, run under Wine: the unit tests that need no
+# real window, the import list of each executable, and the object code of
+# the wide spans. Each test program is one CTest test (Wine starts once per
+# program); all of them share a Wine prefix made for the run.
+set(WINE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/wine.sh)
+set(WINE_STATE ${CMAKE_BINARY_DIR}/wine-prefix.path)
+
+add_test(NAME windows.wine_start COMMAND ${WINE_SCRIPT} start ${WINE_STATE})
+add_test(NAME windows.wine_stop COMMAND ${WINE_SCRIPT} stop ${WINE_STATE})
+set_tests_properties(windows.wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+set_tests_properties(windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+file(GLOB TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+add_library(tarvisk_test_support STATIC ${TEST_SUPPORT_SOURCES})
+target_include_directories(tarvisk_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(tarvisk_test_support PUBLIC tarvisk_system tarvisk_platform gtest)
+
+# Those of tests/*_test.cpp that run here: the rest test the Linux stand-in
+# and its SDL backend.
+set(WINDOWS_TESTS
+  application camera device_init device_objects device_raster log main_loop matrix room
+  room_render texture_loader textured_box window_proc)
+foreach(name ${WINDOWS_TESTS})
+  add_executable(${name}_test ${CMAKE_CURRENT_SOURCE_DIR}/${name}_test.cpp)
+  set_target_properties(${name}_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name}_test PRIVATE tarvisk_backend_headless tarvisk_win32_seams
+                        tarvisk_test_support gtest_main)
+  # Paths the program reads under Wine: Linux's / is drive Z:.
+  target_compile_definitions(${name}_test PRIVATE
+    TARVISK_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}"
+    TARVISK_BINARY_DIR="Z:${CMAKE_BINARY_DIR}")
+  add_test(NAME windows.${name}
+    COMMAND ${WINE_SCRIPT} run ${WINE_STATE} $<TARGET_FILE:${name}_test>)
+  set_tests_properties(windows.${name} PROPERTIES FIXTURES_REQUIRED wine)
+endforeach()
