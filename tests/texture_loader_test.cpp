@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,17 @@ int ColourDifference(const Picture& picture, const Reference& reference) {
     return worst;
 }
 
+// The good bitmaps that stb_image, the Windows build's only decoder, refuses:
+// it reads no run lengths and no palette before 16- or 24-bit pixels. There
+// such a file is a failed load, and its box goes untextured.
+const std::set<std::string> kRefusedByStb = {"g/pal4rle.bmp", "g/pal8rle.bmp", "g/rgb16-565pal.bmp",
+                                             "g/rgb24pal.bmp"};
+#if defined(_WIN32)
+constexpr bool kStbAlone = true;
+#else
+constexpr bool kStbAlone = false;  // SDL2_image first
+#endif
+
 // A decoded image read as a picture.
 struct Decoded {
     d3dx::DecodedImage image;
@@ -172,10 +184,18 @@ TEST_F(TextureLoader, EveryGoodBitmapShowsItsReferencePicture) {
     std::ifstream table(suite / "reference.tsv");
     std::string file, reference;
     std::getline(table, file);  // heading
-    int checked = 0;
+    unsigned checked = 0, refused = 0;
     while (table >> file >> reference) {
         if (file.rfind("g/", 0) != 0) continue;
         SCOPED_TRACE(file);
+        if (kStbAlone && kRefusedByStb.count(file) != 0) {
+            const size_t before = device.textures.size();
+            EXPECT_EQ(Load(suite / file), D3DXERR_INVALIDDATA);
+            EXPECT_EQ(out, &untouched);
+            EXPECT_EQ(device.textures.size(), before);
+            ++refused;
+            continue;
+        }
         ASSERT_EQ(Load(suite / reference), D3D_OK);
         RecordingTexture* expected = Loaded();
         ASSERT_EQ(Load(suite / file), D3D_OK);
@@ -191,11 +211,12 @@ TEST_F(TextureLoader, EveryGoodBitmapShowsItsReferencePicture) {
                   expected->height == picture->height ? 1 : 16);
         ++checked;
     }
-    EXPECT_EQ(checked, 27);
+    EXPECT_EQ(checked + refused, 27u);
+    EXPECT_EQ(refused, kStbAlone ? kRefusedByStb.size() : 0u);
 }
 
-// The decoders every build carries (Windows' only ones) on the same suite:
-// the good bitmaps as their references show them, the others refused or
+// stb_image alone, the Windows build's decoder, on the same suite: the good
+// bitmaps it reads as their references show them, the others refused or
 // decoded whole at the size their header claims.
 TEST(BuiltInDecoders, ReadTheBmpSuiteAsItsReferencesShowIt) {
     const fs::path suite = BmpSuite();
@@ -203,18 +224,22 @@ TEST(BuiltInDecoders, ReadTheBmpSuiteAsItsReferencesShowIt) {
     std::ifstream table(suite / "reference.tsv");
     std::string file, reference;
     std::getline(table, file);  // heading
-    int checked = 0;
+    unsigned checked = 0;
     while (table >> file >> reference) {
         if (file.rfind("g/", 0) != 0) continue;
         SCOPED_TRACE(file);
         Decoded expected, picture;
+        if (kRefusedByStb.count(file) != 0) {
+            EXPECT_FALSE(picture.Decode(ReadBytes(suite / file)));
+            continue;
+        }
         ASSERT_TRUE(expected.Decode(ReadBytes(suite / reference)));
         ASSERT_TRUE(picture.Decode(ReadBytes(suite / file)));
         EXPECT_FALSE(picture.image.hasAlpha);
         EXPECT_LE(ColourDifference(picture, expected), expected.height == picture.height ? 1 : 16);
         ++checked;
     }
-    EXPECT_EQ(checked, 27);
+    EXPECT_EQ(checked, 27u - kRefusedByStb.size());
 
     for (const char* set : {"q", "b"})
         for (const fs::directory_entry& entry : fs::directory_iterator(suite / set)) {
@@ -275,13 +300,24 @@ TEST(BuiltInDecoders, BoundWhatACompressedPngMayAllocate) {
     EXPECT_FALSE(picture.Decode(png));
 }
 
+// With the same pixels on every build: a fingerprint of each texture's
+// texels is the one it has on Linux.
 TEST_F(TextureLoader, TheRoomsOwnTexturesLoadOpaqueAtTheirSize) {
-    for (const char* name : {"1_2.bmp", "11.bmp"}) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(Load(fs::path(TARVISK_SOURCE_DIR) / "assets" / name), D3D_OK);
+    const struct {
+        const char* name;
+        uint64_t fingerprint;
+    } textures[] = {{"1_2.bmp", 0x2cf18ce1dd381d70u}, {"11.bmp", 0x6e2c47da23f8281bu}};
+    for (const auto& texture : textures) {
+        SCOPED_TRACE(texture.name);
+        ASSERT_EQ(Load(fs::path(TARVISK_SOURCE_DIR) / "assets" / texture.name), D3D_OK);
         EXPECT_EQ(Loaded()->width, 256u);
         EXPECT_EQ(Loaded()->height, 256u);
         EXPECT_EQ(Loaded()->format, D3DFMT_X8R8G8B8);
+        uint64_t fingerprint = 0xcbf29ce484222325u;  // FNV-1a over the texels
+        for (UINT y = 0; y < 256; ++y)
+            for (UINT x = 0; x < 256; ++x)
+                fingerprint = (fingerprint ^ Loaded()->Pixel(x, y)) * 0x100000001b3u;
+        EXPECT_EQ(fingerprint, texture.fingerprint);
     }
 }
 

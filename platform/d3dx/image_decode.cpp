@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/d3dx/bmp_decode.h"
 #include "platform/d3dx/stb_block_limit.h"
 
 namespace d3dx {
@@ -88,7 +87,7 @@ bool StbSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) 
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) return false;
     *width = w;
-    *height = h;
+    *height = h < 0 ? -int64_t{h} : h;  // a top-down BMP's height, as its header has it
     return true;
 }
 
@@ -243,9 +242,7 @@ bool DecodeImageBuiltIn(const uint8_t* data, size_t size, DecodedImage* image) {
 
     DecodedImage decoded;
     bool ok = false;
-    if (kind == ImageKind::Bmp) {
-        ok = DecodeBmp(data, size, &decoded);
-    } else if (kind == ImageKind::Png) {
+    if (kind == ImageKind::Png) {
         const size_t limit = PngBlockLimit(data, size);
         const StbBlockLimit bounded(limit);
         ok = limit != 0 && DecodeWithStbAt(data, size, width, height, &decoded);

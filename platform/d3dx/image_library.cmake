@@ -2,7 +2,7 @@
 # stb_image_write are compiled here from Debian's headers (libstb-dev) on
 # every platform, so that stb's allocations go through our limit. Linux adds
 # SDL2_image (libsdl2-image-dev) for BMP and PNG; Windows, which has no build
-# of it, reads BMP with our own reader and PNG with stb_image.
+# of it, decodes with stb_image alone.
 find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 add_library(tarvisk_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/stb_source.cpp)

@@ -6,33 +6,12 @@
 
 namespace {
 
-// Sine and cosine of a float, with the same bits on every platform for any
-// angle below pi/4 in size (the camera turns by at most 0.02 a frame). There
-// they are the double-precision polynomials of the GNU C library's sinf and
-// cosf, coefficients included, so the Linux build keeps its bits; computed
-// here, one rounding per operation, they give those bits on Windows too,
-// whose sinf and cosf round some of these angles the other way. Larger angles
-// are the C library's.
-constexpr float kQuarterPi = 0x1.921fb6p-1f;
-constexpr float kTiny = 0x1p-12f;  // below this, sin x rounds to x and cos x to 1
-
-float Sine(float angle) {
-    if (!(std::fabs(angle) < kQuarterPi)) return std::sin(angle);
-    if (std::fabs(angle) < kTiny) return angle;
-    constexpr double s1 = -0x1.555545995a603p-3, s2 = 0x1.1107605230bc4p-7,
-                     s3 = -0x1.994eb3774cf24p-13;
-    const double x = angle, x2 = x * x, x3 = x * x2, x5 = x3 * x2;
-    return static_cast<float>((x + x3 * s1) + x5 * (s2 + x2 * s3));
-}
-
-float Cosine(float angle) {
-    if (!(std::fabs(angle) < kQuarterPi)) return std::cos(angle);
-    if (std::fabs(angle) < kTiny) return 1.0f;
-    constexpr double c1 = -0x1.ffffffd0c621cp-2, c2 = 0x1.55553e1068f19p-5,
-                     c3 = -0x1.6c087e89a359dp-10, c4 = 0x1.99343027bf8c3p-16;
-    const double x = angle, x2 = x * x, x4 = x2 * x2, x6 = x4 * x2;
-    return static_cast<float>(((1.0 + x2 * c1) + x4 * c2) + x6 * (c3 + x2 * c4));
-}
+// Sine and cosine of a float, computed in double precision and rounded once:
+// the same bits on every platform for every angle the camera can reach (it
+// turns by at most 0.02 a frame), where the sinf and cosf of Linux's and of
+// Windows' C library round some of them differently.
+float Sine(float angle) { return static_cast<float>(std::sin(static_cast<double>(angle))); }
+float Cosine(float angle) { return static_cast<float>(std::cos(static_cast<double>(angle))); }
 
 }  // namespace
 
