@@ -49,6 +49,8 @@ struct StatisticsCase {
     const char* expected;
 };
 
+void PrintTo(const StatisticsCase& c, std::ostream* out) { *out << c.name; }
+
 class Statistics : public ::testing::TestWithParam<StatisticsCase> {};
 
 TEST_P(Statistics, BlockHasExactBytes) {
@@ -91,48 +93,42 @@ INSTANTIATE_TEST_SUITE_P(
                        "\tTotal Frame Count: 1200\r\n\tAverage FPS: 20\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Application, TeardownReleasesDeviceThenDirect3DOnce) {
-    ScratchDir dir;
-    CallLog log;
-    RecordingDirect3D d3d(&log);
-    RecordingDevice device(&log);
-    {
-        Application app;
-        app.d3d = &d3d;
-        app.device = &device;
+// Teardown gives up what the application holds in the reverse order of
+// creation, each object once, and skips what it never got.
+TEST(Application, TeardownReleasesBoxesThenDeviceThenDirect3DOnce) {
+    const struct {
+        const char* name;
+        bool device;
+        int boxes;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"only Direct3D", false, 0, {"Direct3D::Release"}},
+        {"Direct3D and device", true, 0, {"Device::Release", "Direct3D::Release"}},
+        {"two boxes",
+         true,
+         2,
+         {"VertexBuffer::Release", "VertexBuffer::Release", "Device::Release",
+          "Direct3D::Release"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        CallLog log;
+        RecordingDirect3D d3d(&log);
+        RecordingDevice device(&log);
+        {
+            Application app;
+            app.d3d = &d3d;
+            if (c.device) app.device = &device;
+            if (c.boxes > 0) app.leftWall = new TexturedBox(&device);
+            if (c.boxes > 1) app.farWall = new TexturedBox(&device);
+            log.calls.clear();
+        }
+        EXPECT_EQ(log.calls, c.calls);
+        EXPECT_EQ(d3d.references, 0u);
+        EXPECT_EQ(device.references, c.device ? 0u : 1u);
+        for (const auto* buffer : device.buffers) EXPECT_EQ(buffer->references, 0u);
     }
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"Device::Release", "Direct3D::Release"}));
-    EXPECT_EQ(d3d.references, 0u);
-    EXPECT_EQ(device.references, 0u);
-}
-
-TEST(Application, TeardownDeletesBoxesBeforeTheDevice) {
-    ScratchDir dir;
-    CallLog log;
-    RecordingDevice device(&log);
-    RecordingDirect3D d3d(&log);
-    {
-        Application app;
-        app.d3d = &d3d;
-        app.device = &device;
-        app.leftWall = new TexturedBox(&device);
-        app.farWall = new TexturedBox(&device);
-        log.calls.clear();
-    }
-    EXPECT_EQ(log.Matching("VertexBuffer::Release").size(), 2u);
-    EXPECT_EQ(log.calls.back(), "Direct3D::Release");
-    EXPECT_EQ(log.calls[log.calls.size() - 2], "Device::Release");
-}
-
-TEST(Application, TeardownWithOnlyDirect3DSkipsTheRest) {
-    ScratchDir dir;
-    CallLog log;
-    RecordingDirect3D d3d(&log);
-    {
-        Application app;
-        app.d3d = &d3d;
-    }
-    EXPECT_EQ(log.calls, std::vector<std::string>{"Direct3D::Release"});
 }
 
 TEST(Application, DestroyApplicationDeletesOnceAndClears) {

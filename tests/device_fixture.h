@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/backend/frame_convert.h"
-#include "platform/d3d8/adapter_seam.h"
 #include "platform/headless/headless.h"
+#include "support/platform_reset.h"
 
 namespace device_test {
 
@@ -54,8 +54,6 @@ inline D3DPRESENT_PARAMETERS WindowedParameters(UINT width, UINT height,
 class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::headless::Reset();
-        platform::ClearAdapterOverrides();
         d3d = Direct3DCreate8(D3D_SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
     }
@@ -66,7 +64,6 @@ protected:
         if (d3d != nullptr) {
             EXPECT_EQ(d3d->Release(), 0u);
         }
-        platform::ClearAdapterOverrides();
     }
 
     // A device with no lighting and no culling, so that tests set only what they test.
@@ -122,6 +119,7 @@ protected:
         return frame[static_cast<size_t>(y) * frameWidth + x];
     }
 
+    test_support::PlatformReset platformReset;
     IDirect3D8* d3d = nullptr;
     IDirect3DDevice8* device = nullptr;
     int frameWidth = 0;

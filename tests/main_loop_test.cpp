@@ -9,9 +9,9 @@
 
 #include "app/application.h"
 #include "app/window_proc.h"
-#include "platform/d3d8/adapter_seam.h"
 #include "platform/headless/headless.h"
 #include "platform/win32/input.h"
+#include "support/platform_reset.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -20,17 +20,9 @@ using test_support::ScratchDir;
 
 class MainLoop : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::ResetWindowing();
-        platform::headless::Reset();
-        platform::ClearAdapterOverrides();
-    }
-    void TearDown() override {
-        DestroyApplication();
-        platform::headless::Reset();
-        platform::ClearAdapterOverrides();
-        platform::ResetWindowing();
-    }
+    test_support::PlatformReset platformReset;
+
+    void TearDown() override { DestroyApplication(); }
 
     // Presses and releases a key as the keyboard would.
     static void Tap(HWND window, WPARAM key) {
@@ -99,9 +91,9 @@ TEST_F(MainLoop, WinMainRunsShowsAndTearsDown) {
 }
 
 TEST_F(MainLoop, FailedStartUpNeverShowsTheWindowNorRunsTheLoop) {
-    platform::AdapterOverrides overrides;
-    overrides.failDirect3DCreate = true;
-    platform::SetAdapterOverrides(overrides);
+    platform::SimulatedPlatform simulated;
+    simulated.noDirect3D = true;
+    platform::SimulatePlatform(simulated);
     bool idle = false;
     platform::headless::SetIdleHook([&](unsigned) { idle = true; });
 

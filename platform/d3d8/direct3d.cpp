@@ -23,8 +23,6 @@ ULONG Direct3D::Release() {
 }
 
 std::vector<D3DDISPLAYMODE> Direct3D::Modes() const {
-    const platform::AdapterOverrides& overrides = platform::CurrentAdapterOverrides();
-    if (overrides.modes) return *overrides.modes;
     return platform::GetBackend().DisplayModes();
 }
 

@@ -9,15 +9,13 @@ namespace {
 
 class HeadlessBackend final : public Backend {
 public:
-    const char* Name() const override { return "headless"; }
-
     bool ScreenSize(int* width, int* height) override {
-        *width = settings.hasScreen ? settings.screenWidth : 0;
-        *height = settings.hasScreen ? settings.screenHeight : 0;
-        return settings.hasScreen;
+        *width = platform.hasScreen ? platform.screenWidth : 0;
+        *height = platform.hasScreen ? platform.screenHeight : 0;
+        return platform.hasScreen;
     }
 
-    std::vector<D3DDISPLAYMODE> DisplayModes() override { return settings.modes; }
+    std::vector<D3DDISPLAYMODE> DisplayModes() override { return platform.modes; }
 
     void WindowCreated(HWND created, const char*, int, int) override {
         window = created;
@@ -33,7 +31,7 @@ public:
     }
 
     bool OpenPresentation(HWND, int, int, std::string* why) override {
-        if (settings.hasScreen) return true;
+        if (platform.hasScreen) return true;
         if (why != nullptr) *why = "the headless backend was set up without a screen";
         return false;
     }
@@ -57,7 +55,7 @@ public:
         if (idleHook) idleHook(framesPresented);
     }
 
-    Settings settings;
+    SimulatedPlatform platform;
     std::function<void(const FrameImage&)> presentHook;
     std::function<void(unsigned)> idleHook;
     unsigned framesPresented = 0;
@@ -74,11 +72,11 @@ HeadlessBackend& Instance() {
 
 }  // namespace
 
-void Configure(const Settings& settings) { Instance().settings = settings; }
+void Configure(const SimulatedPlatform& platform) { Instance().platform = platform; }
 
 void Reset() {
     HeadlessBackend& backend = Instance();
-    backend.settings = Settings();
+    backend.platform = SimulatedPlatform();
     backend.presentHook = nullptr;
     backend.idleHook = nullptr;
     backend.framesPresented = 0;
@@ -88,7 +86,6 @@ void Reset() {
     backend.lastFrame = FrameImage();
 }
 
-const Settings& CurrentSettings() { return Instance().settings; }
 void SetPresentHook(std::function<void(const FrameImage&)> hook) {
     Instance().presentHook = std::move(hook);
 }

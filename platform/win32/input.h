@@ -1,5 +1,5 @@
-// The Win32 seams for the backends, the replay tool and tests: the stand-in
-// has them on Linux, platform/windows/win32_seams.cpp on Windows.
+// The input seam for the backends and the replay tool: the Win32 stand-in's
+// on Linux, platform/windows/win32_seams.cpp's on Windows.
 #pragma once
 
 #include <windows.h>
@@ -24,13 +24,5 @@ inline LPARAM KeyMessageLParam(bool release, bool repeat, unsigned scanCode, boo
     if (release) bits |= 1u << 31;
     return static_cast<LPARAM>(bits);  // zero-extended, as on 64-bit Windows
 }
-
-// Called with the four arguments of every DefWindowProcA call, for tests
-// that check what reaches the default handling; null stops it.
-void SetDefaultProcedureObserver(void (*observer)(HWND, UINT, WPARAM, LPARAM));
-
-// Forgets every window, class and queued message of the calling thread
-// without running any window procedure: a clean start for the next test.
-void ResetWindowing();
 
 }  // namespace platform

@@ -14,10 +14,10 @@
 
 #include "app/application.h"
 #include "platform/backend/frame_convert.h"
-#include "platform/d3d8/adapter_seam.h"
 #include "platform/headless/headless.h"
+#include "platform/testing/simulated_platform.h"
 #include "platform/win32/input.h"
-#include "scene/motion_trace.h"
+#include "tools/replay/motion_trace.h"
 #include "tools/replay/options.h"
 
 namespace {
@@ -119,13 +119,8 @@ int main(int argc, char** argv) {
         WriteMotionTraceHeader(trace);
     }
 
-    platform::headless::Reset();
-    platform::AdapterOverrides overrides;
-    overrides.modes = options.modes;
-    overrides.depthFormats = options.depthFormats;
-    overrides.failDirect3DCreate = options.noDirect3D;
-    overrides.failCreateDevice = options.failCreate;
-    platform::SetAdapterOverrides(overrides);
+    platform::ResetSimulatedPlatform();
+    platform::SimulatePlatform(options.platform);
 
     const std::vector<ScriptEvent> events = ScriptEvents(options);
     size_t nextEvent = 0;

@@ -166,9 +166,9 @@ bool ParseOptions(int argc, const char* const* argv, Options* options, std::stri
         if (flag == "--fail-create" || flag == "--no-d3d" || flag == "--help" || flag == "-h") {
             if (hasValue) return bad("no value expected for");
             if (flag == "--fail-create")
-                options->failCreate = true;
+                options->platform.failCreateDevice = true;
             else if (flag == "--no-d3d")
-                options->noDirect3D = true;
+                options->platform.noDirect3D = true;
             else
                 options->help = true;
             continue;
@@ -204,11 +204,10 @@ bool ParseOptions(int argc, const char* const* argv, Options* options, std::stri
             if (!ParseFrameList(value, &options->pngFrames)) return bad("bad frame list for");
             pngFramesGiven = true;
         } else if (flag == "--modes") {
-            options->modes.emplace();
-            if (!ParseModes(value, &*options->modes)) return bad("malformed mode list for");
+            if (!ParseModes(value, &options->platform.modes)) return bad("malformed mode list for");
         } else if (flag == "--depth") {
-            options->depthFormats.emplace();
-            if (!ParseFormats(value, &*options->depthFormats))
+            options->platform.depthFormats.emplace();
+            if (!ParseFormats(value, &*options->platform.depthFormats))
                 return bad("malformed format list for");
         }
     }
