@@ -73,6 +73,10 @@ public:
     int32_t moving;
     float turnThrust;
     float turnRate;
+
+    // Beyond the run's own state: what each frame clears, the depth buffer
+    // only when start-up found a depth format for the device.
+    DWORD clearFlags;
 };
 
 extern Application* g_app;

@@ -76,7 +76,12 @@ protected:
         device->SetRenderState(D3DRS_LIGHTING, FALSE);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_DISABLE);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        device->Clear(0, nullptr, ClearFlags(depth), 0xFF000000, 1.0f, 0);
+    }
+
+    // The target, and the depth buffer where there is one.
+    static DWORD ClearFlags(D3DFORMAT depth) {
+        return D3DCLEAR_TARGET | (depth != D3DFMT_UNKNOWN ? D3DCLEAR_ZBUFFER : 0);
     }
 
     template <typename Vertex>
@@ -93,7 +98,9 @@ protected:
         device->SetVertexShader(fvf);
         const UINT count = type == D3DPT_TRIANGLELIST ? static_cast<UINT>(vertices.size() / 3)
                                                       : static_cast<UINT>(vertices.size() - 2);
+        const bool ownScene = SUCCEEDED(device->BeginScene());  // drawing needs one
         const HRESULT result = device->DrawPrimitive(type, 0, count);
+        if (ownScene) device->EndScene();
         device->SetStreamSource(0, nullptr, 0);
         buffer->Release();
         return result;

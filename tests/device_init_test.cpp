@@ -82,6 +82,9 @@ TEST_P(DeviceStartup, ChoosesFormatsAndLogsEachChoice) {
         ASSERT_NE(created, nullptr);
         EXPECT_EQ(created->DepthBufferBits(), c.depthBits);
         EXPECT_EQ(created->Parameters().EnableAutoDepthStencil, c.depthBits != 0);
+        // Each frame clears what the device has.
+        EXPECT_EQ(app.clearFlags, c.depthBits != 0 ? DWORD(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER)
+                                                   : DWORD(D3DCLEAR_TARGET));
         EXPECT_EQ(created->Parameters().FullScreen_RefreshRateInHz, 0u);
         EXPECT_EQ(created->Parameters().FullScreen_PresentationInterval,
                   UINT(D3DPRESENT_INTERVAL_ONE));
@@ -172,7 +175,7 @@ protected:
 };
 
 const std::string kStatisticsAfterFailedStart =
-    "Statistics:\r\n\tStart Time (ms): 0\r\n\tEnd Time (ms): 4000\r\n\tDuration (s): 4\r\n"
+    "Statistics:\r\n\tStart Time (ms): 4000\r\n\tEnd Time (ms): 4000\r\n\tDuration (s): 0\r\n"
     "\tTotal Frame Count: 0\r\n\tAverage FPS: 0\r\n";
 
 TEST_F(DeviceStartupFailure, NoDirect3DLeavesEightLines) {

@@ -401,10 +401,13 @@ TEST_F(DeviceTest, DefaultsAreDirect3Ds) {
 
 TEST_F(DeviceTest, ScenesAndRefusedDraws) {
     Open(8, 8);
+    // Scenes do not nest, and each end needs its beginning.
     EXPECT_EQ(device->EndScene(), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->BeginScene(), D3D_OK);
     EXPECT_EQ(device->BeginScene(), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->EndScene(), D3D_OK);
+    EXPECT_EQ(device->EndScene(), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->BeginScene(), D3D_OK);
 
     EXPECT_EQ(device->SetVertexShader(0), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->SetVertexShader(D3DFVF_DIFFUSE), D3DERR_INVALIDCALL);  // no position
@@ -444,8 +447,15 @@ TEST_F(DeviceTest, ScenesAndRefusedDraws) {
     EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL)
         << "stride below the vertex";
     EXPECT_EQ(device->SetStreamSource(0, buffer, sizeof(ScreenVertex)), D3D_OK);
+    EXPECT_EQ(device->EndScene(), D3D_OK);
+    // Outside a scene the same draws are refused and draw nothing.
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 2, 2), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3DERR_INVALIDCALL);
+    EXPECT_EQ(Count(Frame(), 0), 64);
+    EXPECT_EQ(device->BeginScene(), D3D_OK);
     EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 2, 2), D3D_OK);
     EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+    EXPECT_EQ(device->EndScene(), D3D_OK);
     EXPECT_EQ(Count(Frame(), 0xFFFFFF), 64);
     device->SetStreamSource(0, nullptr, 0);
     buffer->Release();

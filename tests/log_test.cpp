@@ -1,15 +1,22 @@
 // The log file: emptied by OpenLog, CR LF after every line, nothing at all
-// while logging is off, and no harm done where it cannot be written.
+// while logging is off, no harm done where it cannot be written, and one run
+// of a folder at a time. Links, pipes and limits: tests/e2e/hostile_e2e_test.
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <fstream>
+#include <memory>
 
 #include "app/application.h"
+#include "app/log_file.h"
 #include "support/scratch_dir.h"
 
 using test_support::ScratchDir;
@@ -78,4 +85,70 @@ TEST(Log, ALogThatIsAFolderIsSkipped) {
     app.OpenLog();
     app.WriteLog("InitialiseD3D Started...");
     EXPECT_TRUE(std::filesystem::is_directory("log.txt"));
+}
+
+// Another run's hold on "log.txt", taken the way a run takes it.
+class OtherRun {
+public:
+#if defined(_WIN32)
+    OtherRun()
+        : file_(CreateFileA("log.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr)) {
+        OVERLAPPED place = {};
+        place.OffsetHigh = 0x40000000;  // the byte a run locks, past any end of the file
+        holds_ =
+            file_ != INVALID_HANDLE_VALUE &&
+            LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place);
+    }
+    ~OtherRun() {
+        if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    }
+#else
+    OtherRun() : file_(open("log.txt", O_RDWR)) {
+        holds_ = file_ >= 0 && flock(file_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~OtherRun() {
+        if (file_ >= 0) close(file_);
+    }
+#endif
+    OtherRun(const OtherRun&) = delete;
+    OtherRun& operator=(const OtherRun&) = delete;
+    bool holds() const { return holds_; }
+
+private:
+#if defined(_WIN32)
+    HANDLE file_;
+#else
+    int file_;
+#endif
+    bool holds_ = false;
+};
+
+TEST(Log, ALogHeldByAnotherRunIsLeftAsItWasUntilItIsFree) {
+    ScratchDir dir;
+    std::ofstream("log.txt") << "the running one's lines\r\n";
+    auto other = std::make_unique<OtherRun>();
+    ASSERT_TRUE(other->holds());
+    {
+        testing::internal::CaptureStderr();
+        Application app;
+        app.OpenLog();
+        EXPECT_TRUE(LogFileInUseByAnotherRun());
+        app.WriteLog("InitialiseD3D Started...");
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("log.txt is in use"),
+                  std::string::npos);
+    }  // the statistics block too
+    EXPECT_EQ(dir.Read("log.txt"), "the running one's lines\r\n");
+
+    other.reset();
+    {
+        Application app;
+        app.OpenLog();
+        EXPECT_FALSE(LogFileInUseByAnotherRun());
+        EXPECT_EQ(dir.Read("log.txt"), "");
+        app.WriteLog("InitialiseD3D Started...");
+    }
+    // Given up with the statistics: the next run takes it at once.
+    EXPECT_TRUE(OtherRun().holds());
+    EXPECT_EQ(dir.Read("log.txt").rfind("InitialiseD3D Started...\r\nStatistics:\r\n", 0), 0u);
 }

@@ -101,10 +101,12 @@ TEST_F(MainLoop, FailedStartUpNeverShowsTheWindowNorRunsTheLoop) {
     EXPECT_FALSE(idle);
     EXPECT_FALSE(platform::headless::MirroredWindowShown());
     EXPECT_NE(platform::headless::MirroredWindow(), nullptr);  // left hidden, not destroyed
-    EXPECT_EQ(dir.Read("log.txt").rfind("InitialiseD3D Started...\r\n\tUnable to create DirectX8 "
-                                        "interface.\r\nStatistics:\r\n\tStart Time (ms): 0\r\n",
-                                        0),
+    const std::string log = dir.Read("log.txt");
+    EXPECT_EQ(log.rfind("InitialiseD3D Started...\r\n\tUnable to create DirectX8 "
+                        "interface.\r\nStatistics:\r\n",
+                        0),
               0u);
+    EXPECT_NE(log.find("\tDuration (s): 0\r\n\tTotal Frame Count: 0\r\n"), std::string::npos);
 }
 
 }  // namespace

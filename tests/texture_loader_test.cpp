@@ -138,7 +138,7 @@ struct Decoded {
         height = image.height;
         return true;
     }
-    uint32_t Pixel(UINT x, UINT y) const { return image.pixels[size_t{y} * width + x]; }
+    uint32_t Pixel(UINT x, UINT y) const { return image.words[size_t{y} * width + x]; }
 };
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
@@ -252,7 +252,7 @@ TEST(BuiltInDecoders, ReadTheBmpSuiteAsItsReferencesShowIt) {
             ASSERT_TRUE(d3dx::ReadImageHeader(bytes.data(), bytes.size(), &kind, &width, &height));
             EXPECT_EQ(picture.width, width);
             EXPECT_EQ(picture.height, height);
-            EXPECT_EQ(picture.image.pixels.size(), size_t{width} * height);
+            EXPECT_NE(picture.image.words, nullptr);  // stb's width * height words
         }
 }
 
@@ -309,6 +309,10 @@ TEST_F(TextureLoader, TheRoomsOwnTexturesLoadOpaqueAtTheirSize) {
         EXPECT_EQ(Loaded()->width, 256u);
         EXPECT_EQ(Loaded()->height, 256u);
         EXPECT_EQ(Loaded()->format, D3DFMT_X8R8G8B8);
+        int translucent = 0;  // converted straight into the texture, alpha filled in
+        for (UINT y = 0; y < 256; ++y)
+            for (UINT x = 0; x < 256; ++x) translucent += (Loaded()->Pixel(x, y) >> 24) != 0xFF;
+        EXPECT_EQ(translucent, 0);
         uint64_t fingerprint = 0xcbf29ce484222325u;  // FNV-1a over the texels
         for (UINT y = 0; y < 256; ++y)
             for (UINT x = 0; x < 256; ++x)

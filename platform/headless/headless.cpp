@@ -1,6 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/backend/frame_convert.h"
 
@@ -30,10 +31,20 @@ public:
         windowShown = false;
     }
 
-    bool OpenPresentation(HWND, int, int, std::string* why) override {
-        if (platform.hasScreen) return true;
-        if (why != nullptr) *why = "the headless backend was set up without a screen";
-        return false;
+    bool OpenPresentation(HWND, int width, int height, std::string* why) override {
+        if (!platform.hasScreen) {
+            if (why != nullptr) *why = "the headless backend was set up without a screen";
+            return false;
+        }
+        // Room for the copy of every frame is made now, so that presenting
+        // never needs memory: without it, the device is not created.
+        try {
+            lastPixels.reserve(static_cast<size_t>(width) * height * 4);
+        } catch (const std::bad_alloc&) {
+            if (why != nullptr) *why = "no memory";
+            return false;
+        }
+        return true;
     }
     void ClosePresentation() override {}
 

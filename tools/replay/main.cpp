@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "app/application.h"
@@ -32,11 +33,14 @@ struct ScriptEvent {
     WPARAM key;
 };
 
+// The run ends after frame N whatever the script says: a hold that starts
+// later is dropped, one that lasts longer is cut at frame N.
 std::vector<ScriptEvent> ScriptEvents(const replay::Options& options) {
     std::vector<ScriptEvent> events;
     for (const replay::KeyHold& hold : options.keys) {
+        if (hold.first > options.frames) continue;
         events.push_back({hold.first - 1, WM_KEYDOWN, hold.key});
-        events.push_back({hold.last, WM_KEYUP, hold.key});
+        events.push_back({std::min(hold.last, options.frames), WM_KEYUP, hold.key});
     }
     // Releases before presses at the same moment, so that back-to-back holds
     // of one key read as a release and a new press; Escape comes last.
@@ -57,7 +61,7 @@ void PostKey(const ScriptEvent& event) {
                                platform::KeyMessageLParam(release, false, 0, true));
 }
 
-bool WritePng(const fs::path& path, const platform::FrameImage& frame) {
+bool WritePng(const fs::path& path, const platform::FrameImage& frame) try {
     const std::vector<uint32_t> pixels = platform::ToXrgb8888(frame);
     if (pixels.empty() || pixels.size() != static_cast<size_t>(frame.width) * frame.height)
         return false;
@@ -69,6 +73,8 @@ bool WritePng(const fs::path& path, const platform::FrameImage& frame) {
     }
     return stbi_write_png(path.string().c_str(), frame.width, frame.height, 3, rgb.data(),
                           frame.width * 3) != 0;
+} catch (const std::bad_alloc&) {
+    return false;  // a picture not written, not the end of the run
 }
 
 fs::path PngPath(const fs::path& folder, unsigned frame) {
