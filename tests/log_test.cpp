@@ -126,7 +126,7 @@ private:
 
 TEST(Log, ALogHeldByAnotherRunIsLeftAsItWasUntilItIsFree) {
     ScratchDir dir;
-    std::ofstream("log.txt") << "the running one's lines\r\n";
+    std::ofstream("log.txt", std::ios::binary) << "the running one's lines\r\n";
     auto other = std::make_unique<OtherRun>();
     ASSERT_TRUE(other->holds());
     {
