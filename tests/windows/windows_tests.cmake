@@ -34,3 +34,31 @@ foreach(name ${WINDOWS_TESTS})
     COMMAND ${WINE_SCRIPT} run ${WINE_STATE} $<TARGET_FILE:${name}_test>)
   set_tests_properties(windows.${name} PROPERTIES FIXTURES_REQUIRED wine)
 endforeach()
+
+# Linked statically: nothing but Windows' own DLLs.
+find_program(MINGW_OBJDUMP NAMES ${CMAKE_CXX_COMPILER_TARGET}-objdump x86_64-w64-mingw32-objdump
+             REQUIRED)
+add_test(NAME windows.dll_imports
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/imports.sh ${MINGW_OBJDUMP} $<TARGET_FILE:tarvisk>
+          $<TARGET_FILE:tarvisk-replay> $<TARGET_FILE:camera_test>)
+
+# The camera's arithmetic as on Linux (no fused multiply-add, no x87), and
+# wide spans that keep to the 16-byte stack alignment of Win64.
+add_test(NAME windows.float_codegen_camera_and_matrix
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/float_codegen/check.sh ${MINGW_OBJDUMP}
+    "$<FILTER:$<TARGET_OBJECTS:tarvisk_system>,INCLUDE,/camera\\.cpp\\.obj$>"
+    "$<FILTER:$<TARGET_OBJECTS:tarvisk_platform>,INCLUDE,/matrix\\.cpp\\.obj$>"
+  COMMAND_EXPAND_LISTS)
+add_test(NAME windows.wide_spans_aligned_spills
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/aligned_spills.sh ${MINGW_OBJDUMP}
+    "$<FILTER:$<TARGET_OBJECTS:tarvisk_platform>,INCLUDE,/span_avx2\\.cpp\\.obj$>"
+  COMMAND_EXPAND_LISTS)
+
+# The same walk on both builds of the replay tool writes the same bytes. The
+# Linux build is the default preset's, beside this one.
+add_test(NAME windows.replay_same_as_linux
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/replay_compare.sh
+          ${CMAKE_SOURCE_DIR}/build/default/tarvisk-replay $<TARGET_FILE:tarvisk-replay>
+          ${WINE_SCRIPT} ${WINE_STATE} ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(windows.replay_same_as_linux PROPERTIES
+  FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 600)
