@@ -22,6 +22,7 @@ case $command in
   start)
     if [ -f "$state" ]; then "$0" stop "$state"; fi
     prefix=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-wine-XXXXXX")
+    export HOME="${HOME:-$prefix}"
     export WINEPREFIX="$prefix"
     "$wine64" wineboot --init >/dev/null 2>&1
     # Windows without a display driver: windows exist, nothing is drawn.
@@ -31,7 +32,7 @@ case $command in
     ;;
   run)
     WINEPREFIX=$(cat "$state")
-    export WINEPREFIX
+    export WINEPREFIX HOME="${HOME:-$WINEPREFIX}"
     exec "$wine64" "$@"
     ;;
   stop)
