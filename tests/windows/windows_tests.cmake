@@ -50,7 +50,8 @@ add_test(NAME windows.float_codegen_camera_and_matrix
     "$<FILTER:$<TARGET_OBJECTS:tarvisk_platform>,INCLUDE,/matrix\\.cpp\\.obj$>"
   COMMAND_EXPAND_LISTS)
 add_test(NAME windows.wide_spans_aligned_spills
-  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/aligned_spills.sh ${MINGW_OBJDUMP}
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/float_codegen/check.sh --aligned-stack-spills
+          ${MINGW_OBJDUMP}
     "$<FILTER:$<TARGET_OBJECTS:tarvisk_platform>,INCLUDE,/span_avx2\\.cpp\\.obj$>"
   COMMAND_EXPAND_LISTS)
 
