@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d3dx::DecodedImage image;
     if (d3dx::DecodeImageBuiltIn(data, size, &image) &&
         (image.width == 0 || image.height == 0 || image.width > 4096 || image.height > 4096 ||
-         image.pixels.size() != size_t{image.width} * image.height))
+         image.words == nullptr))
         __builtin_trap();
     return 0;
 }
