@@ -67,7 +67,6 @@ private:
     ~Device() = default;
     void Shutdown();
     D3DMATRIX* Transform(D3DTRANSFORMSTATETYPE state);
-    void PrepareDraw(DrawState* draw);
 
     Direct3D* creator;
     HWND window;
