@@ -1,6 +1,7 @@
 #include "platform/d3d8/device.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/backend/backend.h"
@@ -82,6 +83,9 @@ HRESULT Device::Create(Direct3D* creator, HWND focusWindow, const D3DPRESENT_PAR
     }
     std::string why;
     if (!platform::GetBackend().OpenPresentation(window, width, height, &why)) {
+        // The one report of it: without it a user without a working display
+        // sees only the log's "Unable to create device.".
+        std::fprintf(stderr, "tarvisk: %s\n", why.empty() ? "cannot present" : why.c_str());
         created->Release();
         return D3DERR_NOTAVAILABLE;
     }
