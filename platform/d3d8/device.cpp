@@ -103,21 +103,9 @@ Device::Device(Direct3D* creator, HWND window, const D3DPRESENT_PARAMETERS& para
     creator->AddRef();
 }
 
-HRESULT Device::QueryInterface(REFIID, void** object) {
-    if (object != nullptr) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG Device::AddRef() { return ++references; }
-
-ULONG Device::Release() {
-    if (references == 0) return 0;
-    const ULONG left = --references;
-    if (left == 0) {
-        Shutdown();
-        if (resources == 0) delete this;
-    }
-    return left;
+void Device::LastReleased() {
+    Shutdown();
+    if (resources == 0) delete this;
 }
 
 // The final public release: lets go of bindings, presentation and creator.
@@ -141,7 +129,7 @@ void Device::Shutdown() {
 
 void Device::ResourceDestroyed() {
     --resources;
-    if (references == 0 && resources == 0 && !shuttingDown) delete this;
+    if (Released() && resources == 0 && !shuttingDown) delete this;
 }
 
 HRESULT Device::GetDirect3D(IDirect3D8** direct3d) {
