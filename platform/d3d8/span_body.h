@@ -219,12 +219,16 @@ struct ColourStage {
 template <TargetKind Kind>
 struct TargetStage;
 
-template <>
-struct TargetStage<TargetKind::Argb32> {
+// The row of the back buffer a target stage writes.
+struct TargetRow {
     uint8_t* row;
     void Begin(const SpanSetup& s, int y) {
         row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch;
     }
+};
+
+template <>
+struct TargetStage<TargetKind::Argb32> : TargetRow {
     void Write(int x, Ints c, Ints pass) const {
         uint8_t* p = row + x * 4;
         // A whole group needs no read of what it covers.
@@ -233,7 +237,7 @@ struct TargetStage<TargetKind::Argb32> {
 };
 
 template <>
-struct TargetStage<TargetKind::Packed16> {
+struct TargetStage<TargetKind::Packed16> : TargetRow {
     // One channel: its 8 bits at `from` in the ARGB word, `drop` low bits
     // dropped, the rest moved to `to`.
     struct Field {
@@ -246,10 +250,9 @@ struct TargetStage<TargetKind::Packed16> {
         }
         Ints Of(Ints c) const { return ShiftLeft(ShiftRight(c, right) & mask, left); }
     };
-    uint8_t* row;
     Field red, green, blue;
     void Begin(const SpanSetup& s, int y) {
-        row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch;
+        TargetRow::Begin(s, y);
         red.Begin(16, s.redDrop, s.redShift);
         green.Begin(8, s.greenDrop, s.greenShift);
         blue.Begin(0, s.blueDrop, s.blueShift);
@@ -261,11 +264,7 @@ struct TargetStage<TargetKind::Packed16> {
 };
 
 template <>
-struct TargetStage<TargetKind::Rgb24> {
-    uint8_t* row;
-    void Begin(const SpanSetup& s, int y) {
-        row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch;
-    }
+struct TargetStage<TargetKind::Rgb24> : TargetRow {
     void Write(int x, Ints c, Ints pass) const {
         uint32_t colour[kLanes];
         int32_t mask[kLanes];
