@@ -7,8 +7,9 @@
 //   Count                   a shift count, set once per span
 // and the few operations on them used below.
 //
-// Nothing here may call an inline function of a header (such as Plane::At):
-// compiled for AVX2, its copy could stand in for the one used elsewhere.
+// Nothing here may call an inline function of a header (a member function
+// defined in span.h, say): compiled for AVX2, its copy could stand in for
+// the one used elsewhere.
 
 // ---- Shared arithmetic ----------------------------------------------------------
 
