@@ -2,6 +2,7 @@
 
 #include <mmsystem.h>
 
+#include "app/log_file.h"
 #include "scene/textured_box.h"
 
 Application* g_app = nullptr;
@@ -14,6 +15,7 @@ Application::Application()
       logEnabled(false),
       d3d(nullptr),
       device(nullptr),
+      clearFlags(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER),
       frameCount(0),
       startTimeMs(0),
       endTimeMs(0),
@@ -55,12 +57,16 @@ void ReleaseOnce(Interface*& object) {
 
 Application::~Application() {
     endTimeMs = timeGetTime();
+    // A run whose main loop never took its start time (start-up failed) has
+    // no duration: it starts and ends now.
+    if (startTimeMs == 0 && frameCount == 0) startTimeMs = endTimeMs;
     // Unsigned arithmetic: a clock that wrapped during the run still gives
     // the elapsed time.
-    const uint32_t durationS = (endTimeMs - startTimeMs) / 1000u;
-    // A run shorter than a second has no whole seconds to divide by: its
-    // average is shown as 0 rather than dividing by zero.
-    const uint32_t averageFps = durationS == 0 ? 0 : frameCount / durationS;
+    const uint32_t elapsedMs = endTimeMs - startTimeMs;
+    const uint32_t durationS = elapsedMs / 1000u;
+    // The average over the milliseconds, not the whole seconds, and in 64
+    // bits so that no frame count overflows; a run of 0 ms shows 0.
+    const uint64_t averageFps = elapsedMs == 0 ? 0 : uint64_t{frameCount} * 1000u / elapsedMs;
 
     WriteLog("Statistics:");
     WriteLog("\tStart Time (ms): %d", static_cast<int32_t>(startTimeMs));
@@ -68,6 +74,8 @@ Application::~Application() {
     WriteLog("\tDuration (s): %d", static_cast<int32_t>(durationS));
     WriteLog("\tTotal Frame Count: %d", static_cast<int32_t>(frameCount));
     WriteLog("\tAverage FPS: %d", static_cast<int32_t>(averageFps));
+    // The statistics are the run's last lines: the folder's log is free again.
+    ReleaseLogFile();
 
     // Each object goes before the one it was created from.
     DeleteBox(leftWall);

@@ -47,6 +47,7 @@ public:
     bool logEnabled;
     IDirect3D8* d3d;
     IDirect3DDevice8* device;
+    DWORD clearFlags;  // what each frame clears: the depth buffer only if the device has one
     uint32_t frameCount;
     uint32_t startTimeMs;
     uint32_t endTimeMs;

@@ -4,28 +4,36 @@
 #include <cstdio>
 
 #include "app/application.h"
+#include "app/log_file.h"
 
 namespace {
+
 const char kLogFileName[] = "log.txt";
-}
+
+// Far longer than any line the program writes.
+constexpr size_t kLongestLine = 254;
+
+}  // namespace
 
 void Application::OpenLog() {
     logEnabled = true;
-    // A folder we cannot write to loses the log, not the run.
-    if (FILE* file = std::fopen(kLogFileName, "wb")) std::fclose(file);
+    // A log that cannot be had (a folder we cannot write to, a link, a pipe,
+    // another run's log) is lost, not the run.
+    TakeLogFile(kLogFileName);
 }
 
 void Application::WriteLog(const char* format, ...) {
     if (!logEnabled) return;
-    // Binary append: the line end is written as CR LF ourselves, so the bytes
-    // on disk are the same on every platform.
-    FILE* file = std::fopen(kLogFileName, "a+b");
-    if (file == nullptr) return;
+    // The line and its CR LF are formatted first and written in one piece,
+    // so that a line reaches the file whole or not at all; the bytes are the
+    // same on every platform.
+    char line[kLongestLine + 2];
     va_list arguments;
     va_start(arguments, format);
-    std::vfprintf(file, format, arguments);
+    const int length = std::vsnprintf(line, kLongestLine + 1, format, arguments);
     va_end(arguments);
-    std::putc('\r', file);
-    std::putc('\n', file);
-    std::fclose(file);
+    if (length < 0 || static_cast<size_t>(length) > kLongestLine) return;
+    line[length] = '\r';
+    line[length + 1] = '\n';
+    AppendLogLine(kLogFileName, line, static_cast<size_t>(length) + 2);
 }

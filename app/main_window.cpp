@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/application.h"
+#include "app/log_file.h"
 #include "app/window_proc.h"
 
 namespace {
@@ -44,7 +45,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     g_app = new (std::nothrow) Application;
     if (g_app != nullptr) {
         g_app->OpenLog();
-        if (g_app->Initialise(window, kDeviceWidth, kDeviceHeight)) {
+        // A second run in the folder of a running one leaves it alone: it
+        // ends here, before any device or window, with nothing logged.
+        if (!LogFileInUseByAnotherRun() && g_app->Initialise(window, kDeviceWidth, kDeviceHeight)) {
             ShowWindow(window, SW_SHOWDEFAULT);
             UpdateWindow(window);
             g_app->RunMainLoop();

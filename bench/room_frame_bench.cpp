@@ -12,8 +12,8 @@
 
 #include "app/application.h"
 #include "platform/backend/frame_convert.h"
-#include "platform/d3d8/adapter_seam.h"
 #include "platform/headless/headless.h"
+#include "platform/testing/simulated_platform.h"
 #include "scene/textured_box.h"
 
 namespace {
@@ -38,8 +38,7 @@ const View kViews[] = {
 class Room {
 public:
     Room(UINT width, UINT height) {
-        platform::headless::Reset();
-        platform::ClearAdapterOverrides();
+        platform::ResetSimulatedPlatform();
         // The textures are found by relative name, as the program finds them.
         const std::filesystem::path previous = std::filesystem::current_path();
         std::filesystem::current_path(TARVISK_ASSETS_DIR);

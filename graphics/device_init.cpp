@@ -99,8 +99,10 @@ HRESULT Application::InitialiseD3D(HWND window, int width, int height) {
         }
     }
     if (!depthFound) {
-        // The device is then created without a depth buffer.
+        // The device is then created without a depth buffer, which the
+        // frame's clear must not name.
         parameters.EnableAutoDepthStencil = FALSE;
+        clearFlags = D3DCLEAR_TARGET;
         WriteLog("\tUnable to select depth buffer.");
     }
 

@@ -50,7 +50,7 @@ void DrawBox(IDirect3DDevice8* device, TexturedBox* box, const D3DXMATRIX& world
 void Application::RenderFrame() {
     if (device == nullptr) return;
 
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    device->Clear(0, nullptr, clearFlags, 0xFF000000, 1.0f, 0);
     device->BeginScene();
 
     UpdateCamera();

@@ -21,6 +21,7 @@ TEST(Application, StartsWithEverythingCleared) {
     EXPECT_FALSE(app.logEnabled);
     EXPECT_EQ(app.d3d, nullptr);
     EXPECT_EQ(app.device, nullptr);
+    EXPECT_EQ(app.clearFlags, static_cast<DWORD>(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER));
     EXPECT_EQ(app.GetDevice(), nullptr);
     EXPECT_EQ(app.frameCount, 0u);
     EXPECT_EQ(app.startTimeMs, 0u);
@@ -49,6 +50,8 @@ struct StatisticsCase {
     const char* expected;
 };
 
+void PrintTo(const StatisticsCase& c, std::ostream* out) { *out << c.name; }
+
 class Statistics : public ::testing::TestWithParam<StatisticsCase> {};
 
 TEST_P(Statistics, BlockHasExactBytes) {
@@ -72,18 +75,39 @@ INSTANTIATE_TEST_SUITE_P(
         StatisticsCase{"WholeSecondsOnly", 1000, 60999, 3000,
                        "Statistics:\r\n\tStart Time (ms): 1000\r\n\tEnd Time (ms): 60999\r\n"
                        "\tDuration (s): 59\r\n\tTotal Frame Count: 3000\r\n\tAverage FPS: 50\r\n"},
-        // The clock passed 2^32 - 1 during the run: 4294962296 to 4704 is 10 s.
+        // The average counts the milliseconds, not the whole seconds: not 64.
+        StatisticsCase{"AverageOverTheMilliseconds", 10000, 12756, 129,
+                       "Statistics:\r\n\tStart Time (ms): 10000\r\n\tEnd Time (ms): 12756\r\n"
+                       "\tDuration (s): 2\r\n\tTotal Frame Count: 129\r\n\tAverage FPS: 46\r\n"},
+        // Under two seconds: not the frame count itself.
+        StatisticsCase{"JustUnderTwoSeconds", 500, 2490, 119,
+                       "Statistics:\r\n\tStart Time (ms): 500\r\n\tEnd Time (ms): 2490\r\n"
+                       "\tDuration (s): 1\r\n\tTotal Frame Count: 119\r\n\tAverage FPS: 59\r\n"},
+        // The clock passed 2^32 - 1 during the run: 4294962296 to 4704 is 9704 ms.
         StatisticsCase{"ClockWrapped", 4294962296u, 4704, 600,
                        "Statistics:\r\n\tStart Time (ms): -5000\r\n\tEnd Time (ms): 4704\r\n"
-                       "\tDuration (s): 9\r\n\tTotal Frame Count: 600\r\n\tAverage FPS: 66\r\n"},
-        // Start-up failed: the main loop never took its start time.
+                       "\tDuration (s): 9\r\n\tTotal Frame Count: 600\r\n\tAverage FPS: 61\r\n"},
+        // Start-up failed: the main loop never took its start time, so the
+        // run starts and ends at teardown.
         StatisticsCase{"FailedStart", 0, 12345, 0,
-                       "Statistics:\r\n\tStart Time (ms): 0\r\n\tEnd Time (ms): 12345\r\n"
-                       "\tDuration (s): 12\r\n\tTotal Frame Count: 0\r\n\tAverage FPS: 0\r\n"},
-        // Shorter than a second: no whole second to divide by, average 0.
+                       "Statistics:\r\n\tStart Time (ms): 12345\r\n\tEnd Time (ms): 12345\r\n"
+                       "\tDuration (s): 0\r\n\tTotal Frame Count: 0\r\n\tAverage FPS: 0\r\n"},
+        // A loop started at clock reading 0 that rendered frames did start.
+        StatisticsCase{"StartedAtClockZero", 0, 2000, 120,
+                       "Statistics:\r\n\tStart Time (ms): 0\r\n\tEnd Time (ms): 2000\r\n"
+                       "\tDuration (s): 2\r\n\tTotal Frame Count: 120\r\n\tAverage FPS: 60\r\n"},
         StatisticsCase{"UnderOneSecond", 700, 1699, 59,
                        "Statistics:\r\n\tStart Time (ms): 700\r\n\tEnd Time (ms): 1699\r\n"
-                       "\tDuration (s): 0\r\n\tTotal Frame Count: 59\r\n\tAverage FPS: 0\r\n"},
+                       "\tDuration (s): 0\r\n\tTotal Frame Count: 59\r\n\tAverage FPS: 59\r\n"},
+        // No millisecond passed: no rate to give.
+        StatisticsCase{"NoTimeAtAll", 800, 800, 1,
+                       "Statistics:\r\n\tStart Time (ms): 800\r\n\tEnd Time (ms): 800\r\n"
+                       "\tDuration (s): 0\r\n\tTotal Frame Count: 1\r\n\tAverage FPS: 0\r\n"},
+        // Frames × 1000 beyond 32 bits: 5 000 000 frames in 100 s.
+        StatisticsCase{"ManyFrames", 1000, 101000, 5000000,
+                       "Statistics:\r\n\tStart Time (ms): 1000\r\n\tEnd Time (ms): 101000\r\n"
+                       "\tDuration (s): 100\r\n\tTotal Frame Count: 5000000\r\n"
+                       "\tAverage FPS: 50000\r\n"},
         // Readings of 2^31 ms and more print negative; the duration is unsigned.
         StatisticsCase{"ReadingsPastTwoToThe31", 2147483648u, 2147543648u, 1200,
                        "Statistics:\r\n\tStart Time (ms): -2147483648\r\n"
@@ -91,48 +115,42 @@ INSTANTIATE_TEST_SUITE_P(
                        "\tTotal Frame Count: 1200\r\n\tAverage FPS: 20\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Application, TeardownReleasesDeviceThenDirect3DOnce) {
-    ScratchDir dir;
-    CallLog log;
-    RecordingDirect3D d3d(&log);
-    RecordingDevice device(&log);
-    {
-        Application app;
-        app.d3d = &d3d;
-        app.device = &device;
+// Teardown gives up what the application holds in the reverse order of
+// creation, each object once, and skips what it never got.
+TEST(Application, TeardownReleasesBoxesThenDeviceThenDirect3DOnce) {
+    const struct {
+        const char* name;
+        bool device;
+        int boxes;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"only Direct3D", false, 0, {"Direct3D::Release"}},
+        {"Direct3D and device", true, 0, {"Device::Release", "Direct3D::Release"}},
+        {"two boxes",
+         true,
+         2,
+         {"VertexBuffer::Release", "VertexBuffer::Release", "Device::Release",
+          "Direct3D::Release"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        CallLog log;
+        RecordingDirect3D d3d(&log);
+        RecordingDevice device(&log);
+        {
+            Application app;
+            app.d3d = &d3d;
+            if (c.device) app.device = &device;
+            if (c.boxes > 0) app.leftWall = new TexturedBox(&device);
+            if (c.boxes > 1) app.farWall = new TexturedBox(&device);
+            log.calls.clear();
+        }
+        EXPECT_EQ(log.calls, c.calls);
+        EXPECT_EQ(d3d.references, 0u);
+        EXPECT_EQ(device.references, c.device ? 0u : 1u);
+        for (const auto* buffer : device.buffers) EXPECT_EQ(buffer->references, 0u);
     }
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"Device::Release", "Direct3D::Release"}));
-    EXPECT_EQ(d3d.references, 0u);
-    EXPECT_EQ(device.references, 0u);
-}
-
-TEST(Application, TeardownDeletesBoxesBeforeTheDevice) {
-    ScratchDir dir;
-    CallLog log;
-    RecordingDevice device(&log);
-    RecordingDirect3D d3d(&log);
-    {
-        Application app;
-        app.d3d = &d3d;
-        app.device = &device;
-        app.leftWall = new TexturedBox(&device);
-        app.farWall = new TexturedBox(&device);
-        log.calls.clear();
-    }
-    EXPECT_EQ(log.Matching("VertexBuffer::Release").size(), 2u);
-    EXPECT_EQ(log.calls.back(), "Direct3D::Release");
-    EXPECT_EQ(log.calls[log.calls.size() - 2], "Device::Release");
-}
-
-TEST(Application, TeardownWithOnlyDirect3DSkipsTheRest) {
-    ScratchDir dir;
-    CallLog log;
-    RecordingDirect3D d3d(&log);
-    {
-        Application app;
-        app.d3d = &d3d;
-    }
-    EXPECT_EQ(log.calls, std::vector<std::string>{"Direct3D::Release"});
 }
 
 TEST(Application, DestroyApplicationDeletesOnceAndClears) {

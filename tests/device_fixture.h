@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/backend/frame_convert.h"
-#include "platform/d3d8/adapter_seam.h"
 #include "platform/headless/headless.h"
+#include "support/platform_reset.h"
 
 namespace device_test {
 
@@ -54,8 +54,6 @@ inline D3DPRESENT_PARAMETERS WindowedParameters(UINT width, UINT height,
 class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::headless::Reset();
-        platform::ClearAdapterOverrides();
         d3d = Direct3DCreate8(D3D_SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
     }
@@ -66,7 +64,6 @@ protected:
         if (d3d != nullptr) {
             EXPECT_EQ(d3d->Release(), 0u);
         }
-        platform::ClearAdapterOverrides();
     }
 
     // A device with no lighting and no culling, so that tests set only what they test.
@@ -79,7 +76,12 @@ protected:
         device->SetRenderState(D3DRS_LIGHTING, FALSE);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_DISABLE);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        device->Clear(0, nullptr, ClearFlags(depth), 0xFF000000, 1.0f, 0);
+    }
+
+    // The target, and the depth buffer where there is one.
+    static DWORD ClearFlags(D3DFORMAT depth) {
+        return D3DCLEAR_TARGET | (depth != D3DFMT_UNKNOWN ? D3DCLEAR_ZBUFFER : 0);
     }
 
     template <typename Vertex>
@@ -96,7 +98,9 @@ protected:
         device->SetVertexShader(fvf);
         const UINT count = type == D3DPT_TRIANGLELIST ? static_cast<UINT>(vertices.size() / 3)
                                                       : static_cast<UINT>(vertices.size() - 2);
+        const bool ownScene = SUCCEEDED(device->BeginScene());  // drawing needs one
         const HRESULT result = device->DrawPrimitive(type, 0, count);
+        if (ownScene) device->EndScene();
         device->SetStreamSource(0, nullptr, 0);
         buffer->Release();
         return result;
@@ -122,6 +126,7 @@ protected:
         return frame[static_cast<size_t>(y) * frameWidth + x];
     }
 
+    test_support::PlatformReset platformReset;
     IDirect3D8* d3d = nullptr;
     IDirect3DDevice8* device = nullptr;
     int frameWidth = 0;

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "platform/d3d8/adapter_seam.h"
 #include "platform/d3d8/device.h"
-#include "platform/headless/headless.h"
 #include "support/platform_reset.h"
 #include "support/scratch_dir.h"
 #include "support/test_window.h"
@@ -46,6 +44,8 @@ struct AdapterCase {
     int depthBits = 32;  // of the device's depth buffer, 0 for none
 };
 
+void PrintTo(const AdapterCase& c, std::ostream* out) { *out << c.name; }
+
 class DeviceStartup : public ::testing::TestWithParam<AdapterCase> {
 protected:
     test_support::PlatformReset platformReset;
@@ -55,10 +55,10 @@ protected:
 
 TEST_P(DeviceStartup, ChoosesFormatsAndLogsEachChoice) {
     const AdapterCase& c = GetParam();
-    platform::AdapterOverrides overrides;
-    overrides.modes = c.modes;
-    overrides.depthFormats = c.depthFormats;
-    platform::SetAdapterOverrides(overrides);
+    platform::SimulatedPlatform simulated;
+    simulated.modes = c.modes;
+    simulated.depthFormats = c.depthFormats;
+    platform::SimulatePlatform(simulated);
 
     Application app;
     app.OpenLog();
@@ -82,6 +82,9 @@ TEST_P(DeviceStartup, ChoosesFormatsAndLogsEachChoice) {
         ASSERT_NE(created, nullptr);
         EXPECT_EQ(created->DepthBufferBits(), c.depthBits);
         EXPECT_EQ(created->Parameters().EnableAutoDepthStencil, c.depthBits != 0);
+        // Each frame clears what the device has.
+        EXPECT_EQ(app.clearFlags, c.depthBits != 0 ? DWORD(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER)
+                                                   : DWORD(D3DCLEAR_TARGET));
         EXPECT_EQ(created->Parameters().FullScreen_RefreshRateInHz, 0u);
         EXPECT_EQ(created->Parameters().FullScreen_PresentationInterval,
                   UINT(D3DPRESENT_INTERVAL_ONE));
@@ -158,8 +161,8 @@ class DeviceStartupFailure : public ::testing::Test {
 protected:
     test_support::PlatformReset platformReset;
     // Start-up and teardown of a whole Application; the log afterwards.
-    std::string RunStartup(const platform::AdapterOverrides& overrides, bool* initialised) {
-        platform::SetAdapterOverrides(overrides);
+    std::string RunStartup(const platform::SimulatedPlatform& simulated, bool* initialised) {
+        platform::SimulatePlatform(simulated);
         FakeClock clock(4000);
         auto* app = new Application;
         app->OpenLog();
@@ -172,52 +175,51 @@ protected:
 };
 
 const std::string kStatisticsAfterFailedStart =
-    "Statistics:\r\n\tStart Time (ms): 0\r\n\tEnd Time (ms): 4000\r\n\tDuration (s): 4\r\n"
+    "Statistics:\r\n\tStart Time (ms): 4000\r\n\tEnd Time (ms): 4000\r\n\tDuration (s): 0\r\n"
     "\tTotal Frame Count: 0\r\n\tAverage FPS: 0\r\n";
 
 TEST_F(DeviceStartupFailure, NoDirect3DLeavesEightLines) {
-    platform::AdapterOverrides overrides;
-    overrides.failDirect3DCreate = true;
+    platform::SimulatedPlatform simulated;
+    simulated.noDirect3D = true;
     bool initialised = true;
-    EXPECT_EQ(RunStartup(overrides, &initialised),
+    EXPECT_EQ(RunStartup(simulated, &initialised),
               kStarted + kNoInterface + kStatisticsAfterFailedStart);
     EXPECT_FALSE(initialised);
 }
 
 TEST_F(DeviceStartupFailure, DeviceCreationFailureAfterTheFormatLines) {
-    platform::AdapterOverrides overrides;
-    overrides.modes = std::vector<D3DDISPLAYMODE>{Mode(800, 600, D3DFMT_X8R8G8B8)};
-    overrides.failCreateDevice = true;
+    platform::SimulatedPlatform simulated;
+    simulated.modes = {Mode(800, 600, D3DFMT_X8R8G8B8)};
+    simulated.failCreateDevice = true;
     bool initialised = true;
-    EXPECT_EQ(RunStartup(overrides, &initialised),
+    EXPECT_EQ(RunStartup(simulated, &initialised),
               kStarted + k32Bit22 + kDepth32 + kNoDevice + kStatisticsAfterFailedStart);
     EXPECT_FALSE(initialised);
 }
 
 TEST_F(DeviceStartupFailure, NoBackBufferFormatEndsWithTheFailureLineAndStatistics) {
-    platform::AdapterOverrides overrides;
-    overrides.modes = std::vector<D3DDISPLAYMODE>{Mode(800, 600, D3DFMT_A8R8G8B8)};
+    platform::SimulatedPlatform simulated;
+    simulated.modes = {Mode(800, 600, D3DFMT_A8R8G8B8)};
     bool initialised = true;
-    EXPECT_EQ(RunStartup(overrides, &initialised),
+    EXPECT_EQ(RunStartup(simulated, &initialised),
               kStarted + kNoFormat + kStatisticsAfterFailedStart);
     EXPECT_FALSE(initialised);
 }
 
 TEST_F(DeviceStartupFailure, NoScreenFailsAtDeviceCreation) {
-    platform::headless::Settings settings;
-    settings.hasScreen = false;
-    platform::headless::Configure(settings);
+    platform::SimulatedPlatform simulated;
+    simulated.hasScreen = false;
     bool initialised = true;
-    const std::string log = RunStartup({}, &initialised);
+    const std::string log = RunStartup(simulated, &initialised);
     EXPECT_FALSE(initialised);
     EXPECT_NE(log.find(kNoDevice), std::string::npos) << log;
 }
 
 TEST_F(DeviceStartupFailure, LoggingOffTakesTheSameDecisionsSilently) {
-    platform::AdapterOverrides overrides;
-    overrides.modes = std::vector<D3DDISPLAYMODE>{Mode(800, 600, D3DFMT_R5G6B5)};
-    overrides.depthFormats = std::vector<D3DFORMAT>{};
-    platform::SetAdapterOverrides(overrides);
+    platform::SimulatedPlatform simulated;
+    simulated.modes = {Mode(800, 600, D3DFMT_R5G6B5)};
+    simulated.depthFormats = std::vector<D3DFORMAT>{};
+    platform::SimulatePlatform(simulated);
     Application app;
     EXPECT_EQ(app.InitialiseD3D(window.handle(), 800, 600), S_OK);
     EXPECT_NE(app.device, nullptr);
@@ -225,10 +227,10 @@ TEST_F(DeviceStartupFailure, LoggingOffTakesTheSameDecisionsSilently) {
 }
 
 TEST(SelectBackBufferFormat, OnlySixteenAndThirtyTwoBitsMatchAnything) {
-    platform::AdapterOverrides overrides;
-    overrides.modes =
-        std::vector<D3DDISPLAYMODE>{Mode(800, 600, D3DFMT_X8R8G8B8), Mode(800, 600, D3DFMT_R5G6B5)};
-    platform::SetAdapterOverrides(overrides);
+    test_support::PlatformReset platformReset;
+    platform::SimulatedPlatform simulated;
+    simulated.modes = {Mode(800, 600, D3DFMT_X8R8G8B8), Mode(800, 600, D3DFMT_R5G6B5)};
+    platform::SimulatePlatform(simulated);
     Application app;
     app.d3d = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(app.d3d, nullptr);
@@ -236,7 +238,6 @@ TEST(SelectBackBufferFormat, OnlySixteenAndThirtyTwoBitsMatchAnything) {
     EXPECT_EQ(app.SelectBackBufferFormat(800, 600, 16), D3DFMT_R5G6B5);
     for (int bits : {0, 8, 15, 24, 64, -32})
         EXPECT_EQ(app.SelectBackBufferFormat(800, 600, bits), D3DFMT_UNKNOWN) << bits;
-    platform::ClearAdapterOverrides();
 }
 
 }  // namespace

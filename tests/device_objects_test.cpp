@@ -9,20 +9,16 @@ namespace {
 
 class AdapterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::headless::Reset();
-        platform::ClearAdapterOverrides();
-    }
-    void TearDown() override { platform::ClearAdapterOverrides(); }
+    test_support::PlatformReset platformReset;
 };
 
 TEST_F(AdapterTest, CreationNeedsTheVersionAndCanBeMadeToFail) {
     EXPECT_EQ(Direct3DCreate8(D3D_SDK_VERSION - 1), nullptr);
-    platform::AdapterOverrides overrides;
-    overrides.failDirect3DCreate = true;
-    platform::SetAdapterOverrides(overrides);
+    platform::SimulatedPlatform simulated;
+    simulated.noDirect3D = true;
+    platform::SimulatePlatform(simulated);
     EXPECT_EQ(Direct3DCreate8(D3D_SDK_VERSION), nullptr);
-    platform::ClearAdapterOverrides();
+    platform::SimulatePlatform({});
     IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
     EXPECT_EQ(d3d->GetAdapterCount(), 1u);
@@ -38,9 +34,9 @@ TEST_F(AdapterTest, ModesComeFromTheBackendOrTheOverride) {
     EXPECT_EQ(mode.Width, standard[1].Width);
     EXPECT_EQ(mode.Format, standard[1].Format);
 
-    platform::AdapterOverrides overrides;
-    overrides.modes = std::vector<D3DDISPLAYMODE>{{800, 600, 75, D3DFMT_R5G6B5}};
-    platform::SetAdapterOverrides(overrides);
+    platform::SimulatedPlatform simulated;
+    simulated.modes = {{800, 600, 75, D3DFMT_R5G6B5}};
+    platform::SimulatePlatform(simulated);
     EXPECT_EQ(d3d->GetAdapterModeCount(0), 1u);
     ASSERT_EQ(d3d->EnumAdapterModes(0, 0, &mode), D3D_OK);
     EXPECT_EQ(mode.RefreshRate, 75u);
@@ -69,9 +65,9 @@ TEST_F(AdapterTest, DepthFormatsAcceptedByDefaultAndByOverride) {
                                      D3DRTYPE_SURFACE, D3DFMT_D16),
               D3DERR_INVALIDCALL);
 
-    platform::AdapterOverrides overrides;
-    overrides.depthFormats = std::vector<D3DFORMAT>{D3DFMT_D16};
-    platform::SetAdapterOverrides(overrides);
+    platform::SimulatedPlatform simulated;
+    simulated.depthFormats = std::vector<D3DFORMAT>{D3DFMT_D16};
+    platform::SimulatePlatform(simulated);
     EXPECT_EQ(check(D3DFMT_D32), D3DERR_NOTAVAILABLE);
     EXPECT_EQ(check(D3DFMT_D16), D3D_OK);
     d3d->Release();
@@ -150,31 +146,30 @@ TEST_F(CreateDeviceTest, HonoursEveryFormatAndTheSystemsParameters) {
 }
 
 TEST_F(CreateDeviceTest, SeamAndBackendMakeCreationFail) {
-    platform::AdapterOverrides overrides;
-    overrides.failCreateDevice = true;
-    platform::SetAdapterOverrides(overrides);
+    platform::SimulatedPlatform simulated;
+    simulated.failCreateDevice = true;
+    platform::SimulatePlatform(simulated);
     EXPECT_EQ(Create(WindowedParameters(64, 64)), D3DERR_NOTAVAILABLE);
 
-    overrides = platform::AdapterOverrides();
-    overrides.depthFormats = std::vector<D3DFORMAT>{D3DFMT_D16};
-    platform::SetAdapterOverrides(overrides);
+    simulated = platform::SimulatedPlatform();
+    simulated.depthFormats = std::vector<D3DFORMAT>{D3DFMT_D16};
+    platform::SimulatePlatform(simulated);
     EXPECT_LT(Create(WindowedParameters(64, 64, D3DFMT_X8R8G8B8, D3DFMT_D32)), 0);
     ASSERT_EQ(Create(WindowedParameters(64, 64, D3DFMT_X8R8G8B8, D3DFMT_D16)), D3D_OK);
     device->Release();
     device = nullptr;
-    platform::ClearAdapterOverrides();
 
-    platform::headless::Settings settings;
-    settings.hasScreen = false;
-    platform::headless::Configure(settings);
+    simulated = platform::SimulatedPlatform();
+    simulated.hasScreen = false;
+    platform::SimulatePlatform(simulated);
     EXPECT_LT(Create(WindowedParameters(64, 64)), 0);
 }
 
 // A user without a working display learns why from the backend, in one line.
 TEST_F(CreateDeviceTest, FailedPresentationSaysWhyOnStderr) {
-    platform::headless::Settings settings;
-    settings.hasScreen = false;
-    platform::headless::Configure(settings);
+    platform::SimulatedPlatform simulated;
+    simulated.hasScreen = false;
+    platform::SimulatePlatform(simulated);
     ::testing::internal::CaptureStderr();
     const HRESULT result = Create(WindowedParameters(64, 64));
     const std::string said = ::testing::internal::GetCapturedStderr();
@@ -418,10 +413,13 @@ TEST_F(DeviceTest, DefaultsAreDirect3Ds) {
 
 TEST_F(DeviceTest, ScenesAndRefusedDraws) {
     Open(8, 8);
+    // Scenes do not nest, and each end needs its beginning.
     EXPECT_EQ(device->EndScene(), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->BeginScene(), D3D_OK);
     EXPECT_EQ(device->BeginScene(), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->EndScene(), D3D_OK);
+    EXPECT_EQ(device->EndScene(), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->BeginScene(), D3D_OK);
 
     EXPECT_EQ(device->SetVertexShader(0), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->SetVertexShader(D3DFVF_DIFFUSE), D3DERR_INVALIDCALL);  // no position
@@ -461,8 +459,15 @@ TEST_F(DeviceTest, ScenesAndRefusedDraws) {
     EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL)
         << "stride below the vertex";
     EXPECT_EQ(device->SetStreamSource(0, buffer, sizeof(ScreenVertex)), D3D_OK);
+    EXPECT_EQ(device->EndScene(), D3D_OK);
+    // Outside a scene the same draws are refused and draw nothing.
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 2, 2), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3DERR_INVALIDCALL);
+    EXPECT_EQ(Count(Frame(), 0), 64);
+    EXPECT_EQ(device->BeginScene(), D3D_OK);
     EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 2, 2), D3D_OK);
     EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+    EXPECT_EQ(device->EndScene(), D3D_OK);
     EXPECT_EQ(Count(Frame(), 0xFFFFFF), 64);
     device->SetStreamSource(0, nullptr, 0);
     buffer->Release();

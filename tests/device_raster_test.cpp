@@ -246,10 +246,46 @@ TEST_P(RasterTest, DepthEnabledWithoutDepthBufferDrawsUntested) {
     DrawScreen({V(0, 0, 0xFFFF0000, 0.1f), V(4, 0, 0xFFFF0000, 0.1f), V(0, 4, 0xFFFF0000, 0.1f)});
     DrawScreen({V(0, 0, 0xFF00FF00, 0.9f), V(4, 0, 0xFF00FF00, 0.9f), V(0, 4, 0xFF00FF00, 0.9f)});
     EXPECT_EQ(Pixel(Frame(), 1, 1), 0x00FF00u);
-    // The depth flag of Clear has nothing to clear and is ignored.
-    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0),
-              D3D_OK);
-    EXPECT_EQ(Pixel(Frame(), 1, 1), 0x0000FFu);
+}
+
+TEST_P(RasterTest, ClearRefusesFlagsForBuffersTheDeviceDoesNotHave) {
+    const D3DFORMAT d24 = D3DFMT_D24X8, none = D3DFMT_UNKNOWN;
+    const DWORD target = D3DCLEAR_TARGET, depth = D3DCLEAR_ZBUFFER, stencil = D3DCLEAR_STENCIL;
+    const struct {
+        D3DFORMAT depthFormat;
+        DWORD flags;
+        HRESULT result;
+    } cases[] = {
+        {d24, target, D3D_OK},
+        {d24, depth, D3D_OK},
+        {d24, target | depth, D3D_OK},
+        {none, target, D3D_OK},
+        {d24, 0, D3DERR_INVALIDCALL},
+        {none, 0, D3DERR_INVALIDCALL},
+        {none, depth, D3DERR_INVALIDCALL},
+        {none, target | depth, D3DERR_INVALIDCALL},
+        {none, stencil, D3DERR_INVALIDCALL},
+        {d24, stencil, D3DERR_INVALIDCALL},  // no depth format here has stencil bits
+        {d24, target | depth | stencil, D3DERR_INVALIDCALL},
+        {d24, target | 0x8, D3DERR_INVALIDCALL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "depth " << c.depthFormat << ", flags " << c.flags);
+        Open(4, 4, D3DFMT_X8R8G8B8, c.depthFormat);
+        device->Clear(0, nullptr, ClearFlags(c.depthFormat), 0xFFFF0000, 1.0f, 0);
+        EXPECT_EQ(device->Clear(0, nullptr, c.flags, 0xFF0000FF, 0.0f, 0), c.result);
+        // A refused clear clears nothing; depth 0 would hide the triangle.
+        DrawScreen(
+            {V(0, 0, 0xFF00FF00, 0.5f), V(4, 0, 0xFF00FF00, 0.5f), V(0, 4, 0xFF00FF00, 0.5f)});
+        const bool cleared = c.result == D3D_OK;
+        const bool depthCleared = cleared && (c.flags & depth) != 0;
+        const uint32_t background = cleared && (c.flags & target) != 0 ? 0x0000FF : 0xFF0000;
+        const std::vector<uint32_t> frame = Frame();
+        EXPECT_EQ(Pixel(frame, 1, 1), depthCleared ? background : 0x00FF00u);
+        EXPECT_EQ(Pixel(frame, 3, 3), background);
+        EXPECT_EQ(device->Release(), 0u);
+        device = nullptr;
+    }
 }
 
 // ---- Texturing -----------------------------------------------------------------
@@ -641,13 +677,15 @@ TEST_F(DeviceTest, WideAndNarrowSpansDrawTheSamePixels) {
         std::vector<unsigned char> frames[2];
         for (bool wide : {false, true}) {
             d3d8::AllowWideSpans(wide);
-            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203040, 1.0f, 0);
+            device->Clear(0, nullptr, ClearFlags(c.depth), 0xFF203040, 1.0f, 0);
+            device->BeginScene();
             for (TexturedBox* box : {floor, wall}) {
                 box->Draw();
                 device->SetTexture(0, texture);
                 device->SetTextureStageState(0, D3DTSS_COLOROP, c.colourOp);
                 device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4, 8);
             }
+            device->EndScene();
             device->Present(nullptr, nullptr, nullptr, nullptr);
             frames[wide] = platform::headless::LastFramePixels();
         }

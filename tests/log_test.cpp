@@ -1,13 +1,17 @@
 // The log file: emptied by OpenLog, CR LF after every line, nothing at all
-// while logging is off, and no harm done where it cannot be written.
+// while logging is off, no harm done where it cannot be written, and one run
+// of a folder at a time. Links, pipes and limits: tests/e2e/hostile_e2e_test.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 
 #include "app/application.h"
+#include "app/log_file.h"
 #include "support/scratch_dir.h"
 
 using test_support::ScratchDir;
@@ -73,4 +77,35 @@ TEST(Log, ALogThatIsAFolderIsSkipped) {
     app.OpenLog();
     app.WriteLog("InitialiseD3D Started...");
     EXPECT_TRUE(std::filesystem::is_directory("log.txt"));
+}
+
+TEST(Log, ALogHeldByAnotherRunIsLeftAsItWasUntilItIsFree) {
+    ScratchDir dir;
+    std::ofstream("log.txt") << "the running one's lines\r\n";
+    const int other = open("log.txt", O_RDWR);  // another run's hold on it
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    {
+        testing::internal::CaptureStderr();
+        Application app;
+        app.OpenLog();
+        EXPECT_TRUE(LogFileInUseByAnotherRun());
+        app.WriteLog("InitialiseD3D Started...");
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("log.txt is in use"),
+                  std::string::npos);
+    }  // the statistics block too
+    EXPECT_EQ(dir.Read("log.txt"), "the running one's lines\r\n");
+
+    close(other);
+    {
+        Application app;
+        app.OpenLog();
+        EXPECT_FALSE(LogFileInUseByAnotherRun());
+        EXPECT_EQ(dir.Read("log.txt"), "");
+        app.WriteLog("InitialiseD3D Started...");
+    }
+    // Given up with the statistics: the next run takes it at once.
+    const int next = open("log.txt", O_RDWR);
+    EXPECT_EQ(flock(next, LOCK_EX | LOCK_NB), 0);
+    close(next);
+    EXPECT_EQ(dir.Read("log.txt").rfind("InitialiseD3D Started...\r\nStatistics:\r\n", 0), 0u);
 }

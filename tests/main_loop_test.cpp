@@ -9,9 +9,9 @@
 
 #include "app/application.h"
 #include "app/window_proc.h"
-#include "platform/d3d8/adapter_seam.h"
 #include "platform/headless/headless.h"
 #include "platform/win32/input.h"
+#include "support/platform_reset.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -20,17 +20,9 @@ using test_support::ScratchDir;
 
 class MainLoop : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::ResetWindowing();
-        platform::headless::Reset();
-        platform::ClearAdapterOverrides();
-    }
-    void TearDown() override {
-        DestroyApplication();
-        platform::headless::Reset();
-        platform::ClearAdapterOverrides();
-        platform::ResetWindowing();
-    }
+    test_support::PlatformReset platformReset;
+
+    void TearDown() override { DestroyApplication(); }
 
     // Presses and releases a key as the keyboard would.
     static void Tap(HWND window, WPARAM key) {
@@ -99,9 +91,9 @@ TEST_F(MainLoop, WinMainRunsShowsAndTearsDown) {
 }
 
 TEST_F(MainLoop, FailedStartUpNeverShowsTheWindowNorRunsTheLoop) {
-    platform::AdapterOverrides overrides;
-    overrides.failDirect3DCreate = true;
-    platform::SetAdapterOverrides(overrides);
+    platform::SimulatedPlatform simulated;
+    simulated.noDirect3D = true;
+    platform::SimulatePlatform(simulated);
     bool idle = false;
     platform::headless::SetIdleHook([&](unsigned) { idle = true; });
 
@@ -109,10 +101,12 @@ TEST_F(MainLoop, FailedStartUpNeverShowsTheWindowNorRunsTheLoop) {
     EXPECT_FALSE(idle);
     EXPECT_FALSE(platform::headless::MirroredWindowShown());
     EXPECT_NE(platform::headless::MirroredWindow(), nullptr);  // left hidden, not destroyed
-    EXPECT_EQ(dir.Read("log.txt").rfind("InitialiseD3D Started...\r\n\tUnable to create DirectX8 "
-                                        "interface.\r\nStatistics:\r\n\tStart Time (ms): 0\r\n",
-                                        0),
+    const std::string log = dir.Read("log.txt");
+    EXPECT_EQ(log.rfind("InitialiseD3D Started...\r\n\tUnable to create DirectX8 "
+                        "interface.\r\nStatistics:\r\n",
+                        0),
               0u);
+    EXPECT_NE(log.find("\tDuration (s): 0\r\n\tTotal Frame Count: 0\r\n"), std::string::npos);
 }
 
 }  // namespace

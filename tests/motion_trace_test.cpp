@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/application.h"
-#include "scene/motion_trace.h"
 #include "support/recording_d3d.h"
+#include "tools/replay/motion_trace.h"
 
 using test_support::CallLog;
 using test_support::RecordingDevice;

@@ -8,7 +8,6 @@
 
 #include "app/application.h"
 #include "platform/backend/frame_convert.h"
-#include "platform/d3d8/adapter_seam.h"
 #include "platform/headless/headless.h"
 #include "scene/textured_box.h"
 #include "support/platform_reset.h"
@@ -116,9 +115,9 @@ TEST_F(RoomRender, WithoutTexturesEveryBoxShowsItsVertexColoursAndStartupSucceed
 TEST_F(RoomRender, WithoutADepthBufferTheFrameIsStillDrawn) {
     WriteSolidBmp("1_2.bmp", kWallColour);
     WriteSolidBmp("11.bmp", kFloorColour);
-    platform::AdapterOverrides overrides;
-    overrides.depthFormats = std::vector<D3DFORMAT>{};
-    platform::SetAdapterOverrides(overrides);
+    platform::SimulatedPlatform simulated;
+    simulated.depthFormats = std::vector<D3DFORMAT>{};
+    platform::SimulatePlatform(simulated);
     Application app;
     const std::vector<uint32_t> image = Render(app, 3);
     // The far wall is drawn last, so it still stands over the floor.

@@ -8,7 +8,6 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,17 +28,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The BMP suite: TARVISK_BMPSUITE, else beside the repository (as in CI),
-// else the shared folder of the team machine.
+// The BMP suite lives beside the checkout, in ../shared/bmpsuite; empty if
+// it is not there.
 fs::path BmpSuite() {
-    std::vector<fs::path> candidates;
-    if (const char* env = std::getenv("TARVISK_BMPSUITE")) candidates.emplace_back(env);
-    candidates.emplace_back(fs::path(TARVISK_SOURCE_DIR) / ".." / "shared" / "bmpsuite");
-    candidates.emplace_back("/work/shared/bmpsuite");
-    for (const fs::path& candidate : candidates)
-        if (fs::exists(candidate / "reference.tsv")) return candidate;
-    return {};
+    const fs::path suite = fs::path(TARVISK_SOURCE_DIR) / ".." / "shared" / "bmpsuite";
+    return fs::exists(suite / "reference.tsv") ? suite : fs::path();
 }
+
+constexpr char kNoSuite[] = "the BMP suite is not in ../shared/bmpsuite beside the checkout";
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
@@ -129,7 +125,7 @@ protected:
 
 TEST_F(TextureLoader, EveryGoodBitmapShowsItsReferencePicture) {
     const fs::path suite = BmpSuite();
-    if (suite.empty()) GTEST_SKIP() << "the BMP suite is not there; set TARVISK_BMPSUITE";
+    if (suite.empty()) GTEST_SKIP() << kNoSuite;
     std::ifstream table(suite / "reference.tsv");
     std::string file, reference;
     std::getline(table, file);  // heading
@@ -162,12 +158,16 @@ TEST_F(TextureLoader, TheRoomsOwnTexturesLoadOpaqueAtTheirSize) {
         EXPECT_EQ(Loaded()->width, 256u);
         EXPECT_EQ(Loaded()->height, 256u);
         EXPECT_EQ(Loaded()->format, D3DFMT_X8R8G8B8);
+        int translucent = 0;  // converted straight into the texture, alpha filled in
+        for (UINT y = 0; y < 256; ++y)
+            for (UINT x = 0; x < 256; ++x) translucent += (Loaded()->Pixel(x, y) >> 24) != 0xFF;
+        EXPECT_EQ(translucent, 0);
     }
 }
 
 TEST_F(TextureLoader, EveryQuestionableAndBadFileIsRefusedOrDecodedSafely) {
     const fs::path suite = BmpSuite();
-    if (suite.empty()) GTEST_SKIP() << "the BMP suite is not there; set TARVISK_BMPSUITE";
+    if (suite.empty()) GTEST_SKIP() << kNoSuite;
     for (const char* set : {"q", "b"})
         for (const fs::directory_entry& entry : fs::directory_iterator(suite / set)) {
             SCOPED_TRACE(entry.path().string());

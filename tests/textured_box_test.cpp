@@ -3,6 +3,7 @@
 // device lets it down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -86,20 +87,40 @@ TEST_F(TexturedBoxTest, AConstructedBoxUploadsTheDefaultBoxOnce) {
     EXPECT_EQ(box.texture, nullptr);
 }
 
-TEST_F(TexturedBoxTest, UploadsTheEighteenVerticesOfItsPlanes) {
-    enum { Min, Max };
-    const struct {
-        int x, y, z;
-        uint32_t colour;
-        float tu, tv;
-    } table[BoxVertexCount] = {
-        {Min, Max, Min, kBlue, 0, 1},  {Min, Max, Max, kRed, 0, 0},   {Max, Max, Min, kRed, 1, 1},
-        {Max, Max, Max, kGreen, 1, 0}, {Min, Min, Min, kRed, 0, 1},   {Min, Max, Min, kBlue, 0, 0},
-        {Max, Min, Min, kGreen, 1, 1}, {Max, Max, Min, kRed, 1, 0},   {Max, Min, Max, kBlue, 0, 1},
-        {Max, Max, Max, kGreen, 0, 0}, {Min, Min, Max, kGreen, 1, 1}, {Min, Max, Max, kRed, 1, 0},
-        {Min, Min, Min, kRed, 0, 1},   {Min, Max, Min, kBlue, 0, 0},  {Max, Min, Min, kGreen, 0, 1},
-        {Max, Min, Max, kBlue, 0, 0},  {Min, Min, Min, kRed, 1, 1},   {Min, Min, Max, kGreen, 1, 0},
-    };
+// The box's rules, not its table: the colour that belongs to each corner,
+// and for each face the plane it lies in and the planes where its texture
+// coordinates reach 1 (each face maps the whole image once).
+enum Axis { X, Y, Z };
+enum Side { Min, Max };
+
+uint32_t CornerColour(const std::array<int, 3>& corner) {
+    const std::array<int, 3> blue[] = {{Min, Max, Min}, {Max, Min, Max}};
+    const std::array<int, 3> red[] = {{Min, Max, Max}, {Max, Max, Min}, {Min, Min, Min}};
+    for (const auto& c : blue)
+        if (c == corner) return kBlue;
+    for (const auto& c : red)
+        if (c == corner) return kRed;
+    return kGreen;
+}
+
+struct Face {
+    const char* name;
+    int first;  // of its four records, as the strips form its two triangles
+    Axis axis;
+    Side side;
+    Axis tuAxis;
+    Side tuOne;
+    Axis tvAxis;
+    Side tvOne;
+};
+
+const Face kFaces[] = {
+    {"top", 0, Y, Max, X, Max, Z, Min},   {"front", 4, Z, Min, X, Max, Y, Min},
+    {"right", 6, X, Max, Z, Min, Y, Min}, {"back", 8, Z, Max, X, Min, Y, Min},
+    {"left", 10, X, Min, Z, Max, Y, Min}, {"bottom", 14, Y, Min, X, Min, Z, Min},
+};
+
+TEST_F(TexturedBoxTest, UploadsTheCornersColoursAndImageOfEachFace) {
     const struct {
         const char* name;
         float centre[3], extents[3];
@@ -109,9 +130,9 @@ TEST_F(TexturedBoxTest, UploadsTheEighteenVerticesOfItsPlanes) {
         {"only constructed", {}, {}, false, {{-10, 10}, {-5, 5}, {-5, 5}}},
         {"moved and sized",
          {1, -2, 300},
-         {4, 0, 0.5f},
+         {4, 2, 0.5f},
          true,
-         {{-1, 3}, {-2, -2}, {299.75f, 300.25f}}},
+         {{-1, 3}, {-3, -1}, {299.75f, 300.25f}}},
         {"negative width", {0, 0, 0}, {-2, 2, 2}, true, {{1, -1}, {-1, 1}, {-1, 1}}},
     };
     for (const auto& box : boxes) {
@@ -119,15 +140,33 @@ TEST_F(TexturedBoxTest, UploadsTheEighteenVerticesOfItsPlanes) {
         const auto vertices =
             VerticesOf({box.centre[0], box.centre[1], box.centre[2]},
                        {box.extents[0], box.extents[1], box.extents[2]}, box.place);
+        // Each record's corner: the side of every axis's plane it lies on.
+        std::array<std::array<int, 3>, BoxVertexCount> corners;
         for (UINT i = 0; i < BoxVertexCount; ++i) {
-            SCOPED_TRACE("vertex " + std::to_string(i));
-            EXPECT_EQ(vertices[i].x, box.planes[0][table[i].x]);
-            EXPECT_EQ(vertices[i].y, box.planes[1][table[i].y]);
-            EXPECT_EQ(vertices[i].z, box.planes[2][table[i].z]);
-            EXPECT_EQ(vertices[i].colour, table[i].colour);
-            EXPECT_EQ(vertices[i].tu, table[i].tu);
-            EXPECT_EQ(vertices[i].tv, table[i].tv);
+            SCOPED_TRACE("record " + std::to_string(i));
+            const float position[3] = {vertices[i].x, vertices[i].y, vertices[i].z};
+            for (int axis : {X, Y, Z}) {
+                const bool onMax = position[axis] == box.planes[axis][Max];
+                EXPECT_TRUE(onMax || position[axis] == box.planes[axis][Min]) << "axis " << axis;
+                corners[i][axis] = onMax ? Max : Min;
+            }
+            EXPECT_EQ(vertices[i].colour, CornerColour(corners[i]));
         }
+        for (const Face& face : kFaces) {
+            SCOPED_TRACE(face.name);
+            std::vector<std::array<int, 3>> seen;
+            for (int i = face.first; i < face.first + 4; ++i) {
+                EXPECT_EQ(corners[i][face.axis], face.side) << "record " << i;
+                EXPECT_EQ(vertices[i].tu, corners[i][face.tuAxis] == face.tuOne ? 1.0f : 0.0f)
+                    << "record " << i;
+                EXPECT_EQ(vertices[i].tv, corners[i][face.tvAxis] == face.tvOne ? 1.0f : 0.0f)
+                    << "record " << i;
+                EXPECT_EQ(std::count(seen.begin(), seen.end(), corners[i]), 0) << "record " << i;
+                seen.push_back(corners[i]);
+            }
+        }
+        // The band around the sides is closed by repeating its first two records.
+        EXPECT_EQ(std::memcmp(&vertices[12], &vertices[4], 2 * sizeof(BoxVertex)), 0);
     }
 }
 

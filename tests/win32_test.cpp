@@ -9,6 +9,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/win32/input.h"
+#include "support/platform_reset.h"
 
 namespace {
 
@@ -47,17 +48,13 @@ WNDCLASSEXA ClassRecord(const char* name) {
 
 class Win32 : public ::testing::Test {
 protected:
+    test_support::PlatformReset platformReset;
+
     void SetUp() override {
-        platform::ResetWindowing();
-        platform::headless::Reset();
         g_seen.clear();
         g_createResult = 0;
         const WNDCLASSEXA record = ClassRecord("Test Class");
         ASSERT_NE(RegisterClassExA(&record), 0);
-    }
-    void TearDown() override {
-        platform::ResetWindowing();
-        platform::headless::Reset();
     }
 
     static HWND Create(DWORD style = WS_OVERLAPPEDWINDOW) {
@@ -296,15 +293,15 @@ TEST_F(Win32, DestroyingAgainDuringDestructionIsRefused) {
 }
 
 TEST_F(Win32, SystemServices) {
-    platform::headless::Settings settings;
-    settings.screenWidth = 1280;
-    settings.screenHeight = 1024;
-    platform::headless::Configure(settings);
+    platform::SimulatedPlatform simulated;
+    simulated.screenWidth = 1280;
+    simulated.screenHeight = 1024;
+    platform::SimulatePlatform(simulated);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
     EXPECT_EQ(GetSystemMetrics(77), 0);
-    settings.hasScreen = false;
-    platform::headless::Configure(settings);
+    simulated.hasScreen = false;
+    platform::SimulatePlatform(simulated);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 0);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 0);
 

@@ -8,8 +8,8 @@
 
 #include "app/application.h"
 #include "app/window_proc.h"
-#include "platform/headless/headless.h"
-#include "platform/win32/input.h"
+#include "platform/win32/test_hooks.h"
+#include "support/platform_reset.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ void RecordDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 class WindowProcedure : public ::testing::Test {
 protected:
+    test_support::PlatformReset platformReset;
+
     void SetUp() override {
-        platform::ResetWindowing();
-        platform::headless::Reset();
         WNDCLASSEXA record{};
         record.cbSize = sizeof record;
         record.lpfnWndProc = WindowProc;
@@ -44,11 +44,7 @@ protected:
         g_defaultCalls.clear();
         platform::SetDefaultProcedureObserver(RecordDefault);
     }
-    void TearDown() override {
-        platform::SetDefaultProcedureObserver(nullptr);
-        DestroyApplication();
-        platform::ResetWindowing();
-    }
+    void TearDown() override { DestroyApplication(); }
 
     std::vector<bool> Flags() const {
         return {g_app->keyUp, g_app->keyDown, g_app->keyLeft, g_app->keyRight};

@@ -25,8 +25,6 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    virtual const char* Name() const = 0;
-
     // The primary screen's size in pixels; false when there is no screen.
     virtual bool ScreenSize(int* width, int* height) = 0;
 

@@ -11,7 +11,6 @@ AdapterOverrides& Overrides() {
 }  // namespace
 
 void SetAdapterOverrides(const AdapterOverrides& overrides) { Overrides() = overrides; }
-void ClearAdapterOverrides() { Overrides() = AdapterOverrides(); }
 const AdapterOverrides& CurrentAdapterOverrides() { return Overrides(); }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
-// Test seam for the adapter: lets a test or the replay tool choose the
-// display modes offered, the depth formats accepted, and make creation fail.
-// Without overrides the adapter offers the backend's modes and every depth
-// format the software device supports (D16, D24X8, D32).
+// The adapter's test seam: the depth formats accepted, and start-up made to
+// fail. Set up through platform/testing/simulated_platform.h. Without
+// overrides the adapter accepts every depth format the software device
+// supports (D16, D24X8, D32); its display modes are always the backend's.
 #pragma once
 
 #include <d3d8.h>
@@ -12,14 +12,12 @@
 namespace platform {
 
 struct AdapterOverrides {
-    std::optional<std::vector<D3DDISPLAYMODE>> modes;
     std::optional<std::vector<D3DFORMAT>> depthFormats;
     bool failDirect3DCreate = false;  // Direct3DCreate8 returns null
     bool failCreateDevice = false;    // CreateDevice returns D3DERR_NOTAVAILABLE
 };
 
 void SetAdapterOverrides(const AdapterOverrides& overrides);
-void ClearAdapterOverrides();
 const AdapterOverrides& CurrentAdapterOverrides();
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "platform/backend/backend.h"
@@ -73,7 +74,8 @@ HRESULT Device::Create(Direct3D* creator, HWND focusWindow, const D3DPRESENT_PAR
             return D3DERR_NOTAVAILABLE;
     }
 
-    Device* created = new Device(creator, window, parameters);
+    Device* created = new (std::nothrow) Device(creator, window, parameters);
+    if (created == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
     const int width = static_cast<int>(parameters.BackBufferWidth);
     const int height = static_cast<int>(parameters.BackBufferHeight);
     if (!CreateColourSurface(parameters.BackBufferFormat, width, height, &created->backBuffer) ||
@@ -170,11 +172,15 @@ HRESULT Device::EndScene() {
 HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z,
                       DWORD) {
     if (count != 0 && rects == nullptr) return D3DERR_INVALIDCALL;
-    if ((flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0)
+    // At least one buffer, and only buffers the device has: a depth or
+    // stencil clear needs a depth buffer, and none of the depth formats
+    // offered here has stencil bits.
+    if (flags == 0 || (flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0)
         return D3DERR_INVALIDCALL;
+    if ((flags & D3DCLEAR_ZBUFFER) != 0 && !depthBuffer.Present()) return D3DERR_INVALIDCALL;
+    if ((flags & D3DCLEAR_STENCIL) != 0) return D3DERR_INVALIDCALL;
     if (!(z >= 0.0f && z <= 1.0f)) return D3DERR_INVALIDCALL;
-    // Clearing works within the viewport; without a depth (or stencil)
-    // buffer those flags have nothing to clear.
+    // Clearing works within the viewport.
     const D3DVIEWPORT8& vp = state.viewport;
     const PixelRect view{static_cast<int>(vp.X), static_cast<int>(vp.Y),
                          static_cast<int>(vp.X + vp.Width), static_cast<int>(vp.Y + vp.Height)};
@@ -327,6 +333,7 @@ HRESULT Device::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* strea
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
+    if (!inScene) return D3DERR_INVALIDCALL;  // drawing happens inside a scene only
     if (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN)
         return D3DERR_INVALIDCALL;
     if (primitiveCount == 0) return D3D_OK;

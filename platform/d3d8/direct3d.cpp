@@ -1,6 +1,7 @@
 #include "platform/d3d8/direct3d.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/backend/backend.h"
 #include "platform/d3d8/adapter_seam.h"
@@ -10,9 +11,11 @@
 namespace d3d8 {
 
 std::vector<D3DDISPLAYMODE> Direct3D::Modes() const {
-    const platform::AdapterOverrides& overrides = platform::CurrentAdapterOverrides();
-    if (overrides.modes) return *overrides.modes;
-    return platform::GetBackend().DisplayModes();
+    try {
+        return platform::GetBackend().DisplayModes();
+    } catch (const std::bad_alloc&) {
+        return {};  // without memory for the list, no mode is offered
+    }
 }
 
 bool Direct3D::DepthFormatAccepted(D3DFORMAT format) const {
@@ -87,5 +90,5 @@ HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWi
 IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion) {
     if (sdkVersion != D3D_SDK_VERSION) return nullptr;
     if (platform::CurrentAdapterOverrides().failDirect3DCreate) return nullptr;
-    return new d3d8::Direct3D();
+    return new (std::nothrow) d3d8::Direct3D();  // null, as for any failure
 }

@@ -29,8 +29,13 @@ Texture* Texture::Create(Device* device, UINT width, UINT height, UINT levelCoun
     if (levelCount == 0) levelCount = fullChain;
     if (levelCount > fullChain) return nullptr;
 
+    *why = E_OUTOFMEMORY;  // for the texture's own records
     std::vector<Level> levels;
-    levels.reserve(levelCount);
+    try {
+        levels.reserve(levelCount);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     UINT w = width, h = height;
     for (UINT i = 0; i < levelCount; ++i) {
         std::unique_ptr<uint32_t[]> texels(new (std::nothrow)
@@ -43,7 +48,7 @@ Texture* Texture::Create(Device* device, UINT width, UINT height, UINT levelCoun
         w = w > 1 ? w / 2 : 1;
         h = h > 1 ? h / 2 : 1;
     }
-    return new Texture(device, usage, format, pool, std::move(levels));
+    return new (std::nothrow) Texture(device, usage, format, pool, std::move(levels));
 }
 
 Texture::Texture(Device* device, DWORD usage, D3DFORMAT format, D3DPOOL pool,

@@ -32,7 +32,8 @@ VertexBuffer* VertexBuffer::Create(Device* device, UINT length, DWORD usage, DWO
         *why = D3DERR_OUTOFVIDEOMEMORY;
         return nullptr;
     }
-    return new VertexBuffer(device, length, usage, fvf, pool, std::move(bytes));
+    *why = E_OUTOFMEMORY;  // for the buffer's own record
+    return new (std::nothrow) VertexBuffer(device, length, usage, fvf, pool, std::move(bytes));
 }
 
 VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <stb_image.h>
 
+#include <climits>
 #include <cstring>
+#include <utility>
 
 namespace d3dx {
 
@@ -86,6 +88,32 @@ bool StbSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) 
     return true;
 }
 
+// Whether SDL_ConvertPixels can turn the surface into ARGB words on its
+// own, opaque: no alpha channel, no palette (which may carry alpha) and no
+// colour key (which marks pixels transparent).
+bool PlainOpaque(SDL_Surface* surface) {
+    const Uint32 format = surface->format->format;
+    return surface->format->Amask == 0 && !SDL_ISPIXELFORMAT_INDEXED(format) &&
+           !SDL_ISPIXELFORMAT_FOURCC(format) && !SDL_HasColorKey(surface);
+}
+
+// Whether some pixel of an ARGB8888 surface is not fully opaque; false if
+// the surface cannot be read.
+bool AnyTransparent(SDL_Surface* argb, bool* found) {
+    if (SDL_LockSurface(argb) != 0) return false;
+    *found = false;
+    for (int y = 0; y < argb->h && !*found; ++y) {
+        const auto* row = static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch;
+        for (int x = 0; x < argb->w && !*found; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + size_t(x) * 4, 4);
+            *found = (pixel >> 24) != 0xFF;
+        }
+    }
+    SDL_UnlockSurface(argb);
+    return true;
+}
+
 bool DecodeWithSdl(const uint8_t* data, size_t size, const char* type, DecodedImage* image) {
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (stream == nullptr) return false;
@@ -93,24 +121,26 @@ bool DecodeWithSdl(const uint8_t* data, size_t size, const char* type, DecodedIm
     // ever runs: content sniffing could pick another one.
     SDL_Surface* loaded = IMG_LoadTyped_RW(stream, 1, type);
     if (loaded == nullptr) return false;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (argb == nullptr) return false;
-
-    bool decoded = false;
-    if (argb->w > 0 && argb->h > 0 && SDL_LockSurface(argb) == 0) {
-        image->width = static_cast<uint32_t>(argb->w);
-        image->height = static_cast<uint32_t>(argb->h);
-        image->pixels.resize(size_t{image->width} * image->height);
-        for (uint32_t y = 0; y < image->height; ++y)
-            std::memcpy(&image->pixels[size_t{y} * image->width],
-                        static_cast<const uint8_t*>(argb->pixels) + size_t{y} * argb->pitch,
-                        size_t{image->width} * 4);
-        SDL_UnlockSurface(argb);
-        decoded = true;
+    if (loaded->w <= 0 || loaded->h <= 0) {
+        SDL_FreeSurface(loaded);
+        return false;
     }
-    SDL_FreeSurface(argb);
-    return decoded;
+    bool hasAlpha = false;
+    if (!PlainOpaque(loaded)) {
+        // Alpha, palettes and colour keys are SDL's own to resolve.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        if (argb == nullptr || !AnyTransparent(argb, &hasAlpha)) {
+            SDL_FreeSurface(argb);
+            return false;
+        }
+        loaded = argb;
+    }
+    image->width = static_cast<uint32_t>(loaded->w);
+    image->height = static_cast<uint32_t>(loaded->h);
+    image->hasAlpha = hasAlpha;
+    image->surface = loaded;
+    return true;
 }
 
 bool DecodeWithStb(const uint8_t* data, size_t size, DecodedImage* image) {
@@ -119,12 +149,16 @@ bool DecodeWithStb(const uint8_t* data, size_t size, DecodedImage* image) {
     if (rgba == nullptr) return false;
     image->width = static_cast<uint32_t>(w);
     image->height = static_cast<uint32_t>(h);
-    image->pixels.resize(size_t{image->width} * image->height);
-    for (size_t i = 0; i < image->pixels.size(); ++i) {
-        const stbi_uc* p = rgba + i * 4;
-        image->pixels[i] = (uint32_t{p[3]} << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
+    // RGBA bytes become ARGB words where they lie: four bytes each way.
+    const size_t count = size_t{image->width} * image->height;
+    for (size_t i = 0; i < count; ++i) {
+        stbi_uc* p = rgba + i * 4;
+        const uint32_t alpha = p[3];
+        const uint32_t pixel = (alpha << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
+        std::memcpy(p, &pixel, 4);
+        image->hasAlpha = image->hasAlpha || alpha != 0xFF;
     }
-    stbi_image_free(rgba);
+    image->words = reinterpret_cast<uint32_t*>(rgba);
     return true;
 }
 
@@ -183,14 +217,43 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* image) {
              DecodeWithStb(data, size, &decoded);
     }
     if (!ok || decoded.width != width || decoded.height != height) return false;
-
-    for (uint32_t pixel : decoded.pixels)
-        if ((pixel >> 24) != 0xFF) {
-            decoded.hasAlpha = true;
-            break;
-        }
     *image = std::move(decoded);
     return true;
+}
+
+DecodedImage::~DecodedImage() {
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    if (words != nullptr) stbi_image_free(words);
+}
+
+DecodedImage::DecodedImage(DecodedImage&& other) noexcept { *this = std::move(other); }
+
+DecodedImage& DecodedImage::operator=(DecodedImage&& other) noexcept {
+    if (this == &other) return *this;
+    std::swap(width, other.width);
+    std::swap(height, other.height);
+    std::swap(hasAlpha, other.hasAlpha);
+    std::swap(surface, other.surface);
+    std::swap(words, other.words);
+    return *this;
+}
+
+bool DecodedImage::CopyArgb(void* rows, size_t pitch) const {
+    const size_t rowBytes = size_t{width} * 4;
+    if (rows == nullptr || pitch < rowBytes || pitch > INT_MAX) return false;
+    if (words != nullptr) {
+        for (uint32_t y = 0; y < height; ++y)
+            std::memcpy(static_cast<uint8_t*>(rows) + size_t{y} * pitch, words + size_t{y} * width,
+                        rowBytes);
+        return true;
+    }
+    if (surface == nullptr || SDL_LockSurface(surface) != 0) return false;
+    const bool converted =
+        SDL_ConvertPixels(static_cast<int>(width), static_cast<int>(height),
+                          surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, rows, static_cast<int>(pitch)) == 0;
+    SDL_UnlockSurface(surface);
+    return converted;
 }
 
 }  // namespace d3dx

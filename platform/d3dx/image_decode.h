@@ -5,7 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+struct SDL_Surface;
 
 #include "platform/d3d8/raster_conventions.h"
 
@@ -18,11 +19,24 @@ constexpr uint32_t kMaxImageSide = d3d8::kRaster.maxTextureSize;
 // palettes and colour profiles.
 constexpr size_t kMaxImageFileBytes = size_t{kMaxImageSide} * kMaxImageSide * 4 + (4u << 20);
 
+// A decoded picture, kept as its decoder left it (an SDL surface in the
+// file's own pixel format, or stb_image's buffer turned into ARGB words in
+// place), so that the only full-size copy made of it is the texture's.
 struct DecodedImage {
+    DecodedImage() = default;
+    ~DecodedImage();
+    DecodedImage(DecodedImage&& other) noexcept;
+    DecodedImage& operator=(DecodedImage&& other) noexcept;
+
+    // Writes the picture as ARGB words, rows top to bottom, `pitch` bytes
+    // apart; false if that cannot be done (no picture, or no memory).
+    bool CopyArgb(void* rows, size_t pitch) const;
+
     uint32_t width = 0;
     uint32_t height = 0;
-    bool hasAlpha = false;         // some pixel is not fully opaque
-    std::vector<uint32_t> pixels;  // ARGB words, rows top to bottom, width * height
+    bool hasAlpha = false;  // some pixel is not fully opaque
+    SDL_Surface* surface = nullptr;
+    uint32_t* words = nullptr;  // width * height, from stb_image
 };
 
 enum class ImageKind { Unknown, Bmp, Png, Jpeg, Tga };

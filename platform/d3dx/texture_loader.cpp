@@ -3,29 +3,10 @@
 // image and A8R8G8B8 for one with transparency.
 #include <d3dx8.h>
 
-#include <cstdio>
-#include <cstring>
-#include <vector>
-
 #include "platform/d3dx/image_decode.h"
+#include "platform/d3dx/image_file.h"
 
 namespace {
-
-// The whole file, refused unread when it is larger than any image we accept.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = size > 0 && static_cast<unsigned long>(size) <= d3dx::kMaxImageFileBytes &&
-         std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes->resize(static_cast<size_t>(size));
-        ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
-    }
-    std::fclose(file);
-    return ok;
-}
 
 HRESULT CreateTextureFromImage(IDirect3DDevice8* device, const d3dx::DecodedImage& image,
                                IDirect3DTexture8** texture) {
@@ -39,15 +20,12 @@ HRESULT CreateTextureFromImage(IDirect3DDevice8* device, const d3dx::DecodedImag
     D3DLOCKED_RECT locked = {};
     result = created->LockRect(0, &locked, nullptr, 0);
     if (SUCCEEDED(result)) {
-        const size_t rowBytes = size_t{image.width} * 4;
+        // Straight from the decoder's pixels into the texture.
         if (locked.pBits == nullptr || locked.Pitch < 0 ||
-            static_cast<size_t>(locked.Pitch) < rowBytes) {
+            static_cast<size_t>(locked.Pitch) < size_t{image.width} * 4)
             result = D3DERR_INVALIDCALL;
-        } else {
-            for (uint32_t y = 0; y < image.height; ++y)
-                std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t{y} * locked.Pitch,
-                            &image.pixels[size_t{y} * image.width], rowBytes);
-        }
+        else if (!image.CopyArgb(locked.pBits, static_cast<size_t>(locked.Pitch)))
+            result = E_OUTOFMEMORY;
         created->UnlockRect(0);
     }
     if (FAILED(result)) {
@@ -58,26 +36,26 @@ HRESULT CreateTextureFromImage(IDirect3DDevice8* device, const d3dx::DecodedImag
     return D3D_OK;
 }
 
-HRESULT CreateTextureFromBytes(IDirect3DDevice8* device, const void* data, size_t size,
-                               IDirect3DTexture8** texture) {
-    d3dx::DecodedImage image;
-    if (!d3dx::DecodeImage(static_cast<const uint8_t*>(data), size, &image))
-        return D3DXERR_INVALIDDATA;
-    return CreateTextureFromImage(device, image, texture);
-}
-
 }  // namespace
 
 HRESULT WINAPI D3DXCreateTextureFromFileA(IDirect3DDevice8* device, LPCSTR srcFile,
                                           IDirect3DTexture8** texture) {
     if (device == nullptr || srcFile == nullptr || texture == nullptr) return D3DERR_INVALIDCALL;
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(srcFile, &bytes)) return D3DXERR_INVALIDDATA;
-    return CreateTextureFromBytes(device, bytes.data(), bytes.size(), texture);
+    d3dx::DecodedImage image;
+    {
+        d3dx::FileBytes file;
+        const HRESULT read = d3dx::ReadImageFile(srcFile, &file);
+        if (FAILED(read)) return read;
+        if (!d3dx::DecodeImage(file.data.get(), file.size, &image)) return D3DXERR_INVALIDDATA;
+    }  // the file's bytes are gone before the texture is made
+    return CreateTextureFromImage(device, image, texture);
 }
 
 HRESULT WINAPI D3DXCreateTextureFromFileInMemory(IDirect3DDevice8* device, LPCVOID srcData,
                                                  UINT srcDataSize, IDirect3DTexture8** texture) {
     if (device == nullptr || srcData == nullptr || texture == nullptr) return D3DERR_INVALIDCALL;
-    return CreateTextureFromBytes(device, srcData, srcDataSize, texture);
+    d3dx::DecodedImage image;
+    if (!d3dx::DecodeImage(static_cast<const uint8_t*>(srcData), srcDataSize, &image))
+        return D3DXERR_INVALIDDATA;
+    return CreateTextureFromImage(device, image, texture);
 }

@@ -1,6 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/backend/frame_convert.h"
 
@@ -9,15 +10,13 @@ namespace {
 
 class HeadlessBackend final : public Backend {
 public:
-    const char* Name() const override { return "headless"; }
-
     bool ScreenSize(int* width, int* height) override {
-        *width = settings.hasScreen ? settings.screenWidth : 0;
-        *height = settings.hasScreen ? settings.screenHeight : 0;
-        return settings.hasScreen;
+        *width = platform.hasScreen ? platform.screenWidth : 0;
+        *height = platform.hasScreen ? platform.screenHeight : 0;
+        return platform.hasScreen;
     }
 
-    std::vector<D3DDISPLAYMODE> DisplayModes() override { return settings.modes; }
+    std::vector<D3DDISPLAYMODE> DisplayModes() override { return platform.modes; }
 
     void WindowCreated(HWND created, const char*, int, int) override {
         window = created;
@@ -32,10 +31,20 @@ public:
         windowShown = false;
     }
 
-    bool OpenPresentation(HWND, int, int, std::string* why) override {
-        if (settings.hasScreen) return true;
-        if (why != nullptr) *why = "the headless backend was set up without a screen";
-        return false;
+    bool OpenPresentation(HWND, int width, int height, std::string* why) override {
+        if (!platform.hasScreen) {
+            if (why != nullptr) *why = "the headless backend was set up without a screen";
+            return false;
+        }
+        // Room for the copy of every frame is made now, so that presenting
+        // never needs memory: without it, the device is not created.
+        try {
+            lastPixels.reserve(static_cast<size_t>(width) * height * 4);
+        } catch (const std::bad_alloc&) {
+            if (why != nullptr) *why = "no memory";
+            return false;
+        }
+        return true;
     }
     void ClosePresentation() override {}
 
@@ -57,7 +66,7 @@ public:
         if (idleHook) idleHook(framesPresented);
     }
 
-    Settings settings;
+    SimulatedPlatform platform;
     std::function<void(const FrameImage&)> presentHook;
     std::function<void(unsigned)> idleHook;
     unsigned framesPresented = 0;
@@ -74,11 +83,11 @@ HeadlessBackend& Instance() {
 
 }  // namespace
 
-void Configure(const Settings& settings) { Instance().settings = settings; }
+void Configure(const SimulatedPlatform& platform) { Instance().platform = platform; }
 
 void Reset() {
     HeadlessBackend& backend = Instance();
-    backend.settings = Settings();
+    backend.platform = SimulatedPlatform();
     backend.presentHook = nullptr;
     backend.idleHook = nullptr;
     backend.framesPresented = 0;
@@ -88,7 +97,6 @@ void Reset() {
     backend.lastFrame = FrameImage();
 }
 
-const Settings& CurrentSettings() { return Instance().settings; }
 void SetPresentHook(std::function<void(const FrameImage&)> hook) {
     Instance().presentHook = std::move(hook);
 }

@@ -1,24 +1,19 @@
-// The headless backend: no window, no pacing. Tests and the replay tool
-// configure it here and watch what the program presents.
+// The headless backend: no window, no pacing. Tests and the replay tool set
+// it up through platform/testing/simulated_platform.h and watch here what
+// the program presents.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/testing/simulated_platform.h"
 
 namespace platform::headless {
 
-struct Settings {
-    int screenWidth = 1920;
-    int screenHeight = 1080;
-    bool hasScreen = true;  // false: no display, presentation cannot open
-    std::vector<D3DDISPLAYMODE> modes = StandardDisplayModes();
-};
-
-void Configure(const Settings& settings);
-void Reset();  // default settings, no hooks, no frames seen
-const Settings& CurrentSettings();
+// Takes the screen and the display modes of the simulated platform.
+void Configure(const SimulatedPlatform& platform);
+void Reset();  // the default platform, no hooks, no frames seen
 
 // Called with every presented frame, after it has been counted.
 void SetPresentHook(std::function<void(const FrameImage&)> hook);

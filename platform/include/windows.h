@@ -225,7 +225,6 @@ void WINAPI PostQuitMessage(int exitCode);
 int WINAPI GetSystemMetrics(int index);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
-void WINAPI Sleep(DWORD milliseconds);
 
 // The program's entry point, called by the platform's main.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,

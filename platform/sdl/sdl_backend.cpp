@@ -49,8 +49,6 @@ public:
         SDL_Quit();
     }
 
-    const char* Name() const override { return "sdl"; }
-
     bool ScreenSize(int* width, int* height) override {
         *width = *height = 0;
         if (!EnsureVideo()) return false;

@@ -1,4 +1,4 @@
-#include "platform/win32/clock.h"
+#include "platform/win32/test_hooks.h"
 
 #include <mmsystem.h>
 

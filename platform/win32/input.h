@@ -1,4 +1,4 @@
-// The Win32 stand-in's seams for the backends, the replay tool and tests.
+// The Win32 stand-in's input seam for the backends and the replay tool.
 #pragma once
 
 #include <windows.h>
@@ -14,13 +14,5 @@ BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // extended-key bit, the previous key state (set on a repeat and on every
 // release) and the transition state (set on a release).
 LPARAM KeyMessageLParam(bool release, bool repeat, unsigned scanCode, bool extended);
-
-// Called with the four arguments of every DefWindowProcA call, for tests
-// that check what reaches the default handling; null stops it.
-void SetDefaultProcedureObserver(void (*observer)(HWND, UINT, WPARAM, LPARAM));
-
-// Forgets every window, class and queued message of the calling thread
-// without running any window procedure: a clean start for the next test.
-void ResetWindowing();
 
 }  // namespace platform

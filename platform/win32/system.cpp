@@ -1,8 +1,5 @@
 // The few system services the program asks for: the screen's size, the
-// standard cursor, its own module handle and sleeping.
-#include <chrono>
-#include <thread>
-
+// standard cursor and its own module handle.
 #include "platform/backend/backend.h"
 
 namespace {
@@ -30,12 +27,4 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR cursorName) {
 // The program is the only module: null names it; any other name is unknown.
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
     return moduleName == nullptr ? kProgramModule : nullptr;
-}
-
-void WINAPI Sleep(DWORD milliseconds) {
-    if (milliseconds == 0) {
-        std::this_thread::yield();
-        return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -10,7 +10,7 @@
 #include <atomic>
 
 #include "platform/backend/backend.h"
-#include "platform/win32/input.h"
+#include "platform/win32/test_hooks.h"
 #include "platform/win32/windowing.h"
 
 namespace platform::win32 {

@@ -3,100 +3,17 @@
 // the tool's own bad arguments; and the real program without a display.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "run_folder.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-std::vector<std::string> Lines(const std::string& text, const char* end = "\r\n") {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t at; (at = text.find(end, start)) != std::string::npos;
-         start = at + std::strlen(end))
-        lines.push_back(text.substr(start, at - start));
-    EXPECT_EQ(start, text.size()) << "the text ends in the middle of a line";
-    return lines;
-}
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-// A run folder with the room's textures, removed afterwards.
-class Run : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarvisk-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        for (const char* texture : {"1_2.bmp", "11.bmp"}) {
-            std::error_code ignored;
-            fs::copy_file(fs::path(TARVISK_ASSETS) / texture, dir / texture, ignored);
-        }
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
-    // The replay tool's exit code, run from the run folder's parent with
-    // --dir, so that relative --out and --trace paths are tested too.
-    int Replay(const std::string& arguments) {
-        const std::string command = "cd " + Quoted(dir.parent_path().string()) + " && " +
-                                    TARVISK_REPLAY + " --dir " + Quoted(dir.string()) + " " +
-                                    arguments + " >" + Quoted((dir / "stdout").string()) + " 2>" +
-                                    Quoted((dir / "stderr").string());
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::vector<std::string> Log() { return Lines(ReadFile(dir / "log.txt")); }
-
-    fs::path dir;
-};
-
-// The number after `prefix` in `line`, which must be all digits (with a
-// sign if `signedValue`); false if the line has another form.
-bool NumberAfter(const std::string& line, const std::string& prefix, bool signedValue,
-                 long long* value) {
-    if (line.rfind(prefix, 0) != 0) return false;
-    std::string digits = line.substr(prefix.size());
-    if (signedValue && !digits.empty() && digits[0] == '-') digits.erase(0, 1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-    *value = std::stoll(line.substr(prefix.size()));
-    return true;
-}
-
-// The statistics block, times aside: the frame count exact and the average
-// the count over the whole seconds of the run (0 under one second).
-void ExpectStatistics(const std::vector<std::string>& block, unsigned frames) {
-    ASSERT_EQ(block.size(), 6u);
-    EXPECT_EQ(block[0], "Statistics:");
-    long long start = 0, end = 0, seconds = 0, average = 0;
-    ASSERT_TRUE(NumberAfter(block[1], "\tStart Time (ms): ", true, &start)) << block[1];
-    ASSERT_TRUE(NumberAfter(block[2], "\tEnd Time (ms): ", true, &end)) << block[2];
-    ASSERT_TRUE(NumberAfter(block[3], "\tDuration (s): ", false, &seconds)) << block[3];
-    EXPECT_EQ(block[4], "\tTotal Frame Count: " + std::to_string(frames));
-    ASSERT_TRUE(NumberAfter(block[5], "\tAverage FPS: ", false, &average)) << block[5];
-    const uint32_t elapsed = static_cast<uint32_t>(end) - static_cast<uint32_t>(start);
-    EXPECT_EQ(seconds, elapsed / 1000u);
-    EXPECT_EQ(average, seconds == 0 ? 0 : frames / seconds);
-}
+using namespace e2e;
 
 TEST_F(Run, HundredFramesLeaveTheTenLineLog) {
     ASSERT_EQ(Replay("--frames 100"), 0) << ReadFile(dir / "stderr");
@@ -134,16 +51,12 @@ TEST_F(Run, StartUpFailuresAreLoggedAndStillExitZero) {
         EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + c.initialisation.size()),
                   c.initialisation);
         ExpectStatistics({log.end() - 6, log.end()}, 0);
-        EXPECT_EQ(log[log.size() - 5], "\tStart Time (ms): 0");  // the loop never started
+        // The loop never started: the run starts and ends at teardown.
+        long long start = 0, end = 0;
+        ASSERT_TRUE(NumberAfter(log[log.size() - 5], "\tStart Time (ms): ", true, &start));
+        ASSERT_TRUE(NumberAfter(log[log.size() - 4], "\tEnd Time (ms): ", true, &end));
+        EXPECT_EQ(start, end);
     }
-}
-
-TEST_F(Run, WithoutADepthBufferTheRoomStillRuns) {
-    ASSERT_EQ(Replay("--depth none --frames 3"), 0);
-    const std::vector<std::string> log = Log();
-    ASSERT_EQ(log.size(), 10u);
-    EXPECT_EQ(log[2], "\tUnable to select depth buffer.");
-    EXPECT_EQ(log[8], "\tTotal Frame Count: 3");
 }
 
 struct Picture {
@@ -173,6 +86,33 @@ std::vector<std::string> Fields(const std::string& row) {
     std::stringstream stream(row);
     for (std::string field; std::getline(stream, field, ',');) fields.push_back(field);
     return fields;
+}
+
+// Coverage does not depend on the depth buffer, only which box shows does:
+// the background of a walk is the same with it and without it, so a frame
+// that is not cleared (old pixels where nothing is drawn now) shows.
+TEST_F(Run, WithoutADepthBufferEachFrameIsStillClearedBehindTheRoom) {
+    const std::string walk = "--frames 60 --keys down:1-60,left:30-60 --png-frames 60 --out ";
+    ASSERT_EQ(Replay(walk + Quoted((dir / "depth").string())), 0);
+    ASSERT_EQ(Replay("--depth none " + walk + Quoted((dir / "none").string())), 0);
+    const std::vector<std::string> log = Log();
+    ASSERT_EQ(log.size(), 10u);
+    EXPECT_EQ(log[2], "\tUnable to select depth buffer.");
+    EXPECT_EQ(log[8], "\tTotal Frame Count: 60");
+
+    const Picture depth = ReadPng(dir / "depth/frame-000060.png");
+    const Picture none = ReadPng(dir / "none/frame-000060.png");
+    ASSERT_EQ(depth.rgb.size(), 800u * 600 * 3);
+    ASSERT_EQ(none.rgb.size(), depth.rgb.size());
+    size_t background = 0, differing = 0;
+    for (size_t i = 0; i < depth.rgb.size(); i += 3) {
+        const bool black = depth.rgb[i] == 0 && depth.rgb[i + 1] == 0 && depth.rgb[i + 2] == 0;
+        const bool blackToo = none.rgb[i] == 0 && none.rgb[i + 1] == 0 && none.rgb[i + 2] == 0;
+        background += black;
+        differing += black != blackToo;
+    }
+    EXPECT_GT(background, 800u * 100);  // above the walls
+    EXPECT_EQ(differing, 0u);
 }
 
 TEST_F(Run, ScriptedWalkIsTracedFrameByFrameAndPictured) {
@@ -239,9 +179,7 @@ TEST_F(Run, ProgramWithoutADisplaySaysSoOnceAndExitsZero) {
     const std::string command = "cd " + Quoted(dir.string()) +
                                 " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
                                 TARVISK_PROGRAM + " >stdout 2>stderr";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ExitCode(command), 0);
     const std::vector<std::string> errors = Lines(ReadFile(dir / "stderr"), "\n");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("tarvisk: no display available", 0), 0u) << errors[0];

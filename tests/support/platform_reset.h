@@ -1,24 +1,18 @@
-// Puts the headless backend and the adapter back to their defaults when made
-// and again when gone, so that no test sees another's settings.
+// Puts the simulated platform back to its defaults when made and again when
+// gone, so that no test sees another's settings, windows or hooks. Every
+// fixture that touches the platform holds one.
 #pragma once
 
-#include "platform/d3d8/adapter_seam.h"
-#include "platform/headless/headless.h"
+#include "platform/testing/simulated_platform.h"
 
 namespace test_support {
 
 class PlatformReset {
 public:
-    PlatformReset() { Reset(); }
-    ~PlatformReset() { Reset(); }
+    PlatformReset() { platform::ResetSimulatedPlatform(); }
+    ~PlatformReset() { platform::ResetSimulatedPlatform(); }
     PlatformReset(const PlatformReset&) = delete;
     PlatformReset& operator=(const PlatformReset&) = delete;
-
-private:
-    static void Reset() {
-        platform::ClearAdapterOverrides();
-        platform::headless::Reset();
-    }
 };
 
 }  // namespace test_support

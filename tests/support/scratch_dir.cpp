@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/win32/clock.h"
+#include "platform/testing/simulated_platform.h"
 
 namespace test_support {
 
@@ -36,13 +36,19 @@ bool ScratchDir::Exists(const std::string& name) const {
 namespace {
 unsigned g_fakeNow = 0;
 DWORD FakeNow() { return g_fakeNow; }
+
+void UseClock(DWORD (*clock)()) {
+    platform::SimulatedPlatform simulated = platform::CurrentSimulatedPlatform();
+    simulated.clock = clock;
+    platform::SimulatePlatform(simulated);
+}
 }  // namespace
 
 FakeClock::FakeClock(unsigned start) {
     g_fakeNow = start;
-    platform::SetClockSource(FakeNow);
+    UseClock(FakeNow);
 }
-FakeClock::~FakeClock() { platform::SetClockSource(nullptr); }
+FakeClock::~FakeClock() { UseClock(nullptr); }
 void FakeClock::Set(unsigned ms) { g_fakeNow = ms; }
 
 }  // namespace test_support

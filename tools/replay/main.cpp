@@ -11,14 +11,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "app/application.h"
 #include "platform/backend/frame_convert.h"
-#include "platform/d3d8/adapter_seam.h"
 #include "platform/headless/headless.h"
+#include "platform/testing/simulated_platform.h"
 #include "platform/win32/input.h"
-#include "scene/motion_trace.h"
+#include "tools/replay/motion_trace.h"
 #include "tools/replay/options.h"
 
 namespace {
@@ -33,11 +34,14 @@ struct ScriptEvent {
     WPARAM key;
 };
 
+// The run ends after frame N whatever the script says: a hold that starts
+// later is dropped, one that lasts longer is cut at frame N.
 std::vector<ScriptEvent> ScriptEvents(const replay::Options& options) {
     std::vector<ScriptEvent> events;
     for (const replay::KeyHold& hold : options.keys) {
+        if (hold.first > options.frames) continue;
         events.push_back({hold.first - 1, WM_KEYDOWN, hold.key});
-        events.push_back({hold.last, WM_KEYUP, hold.key});
+        events.push_back({std::min(hold.last, options.frames), WM_KEYUP, hold.key});
     }
     // Releases before presses at the same moment, so that back-to-back holds
     // of one key read as a release and a new press; Escape comes last.
@@ -58,7 +62,7 @@ void PostKey(const ScriptEvent& event) {
                                platform::KeyMessageLParam(release, false, 0, true));
 }
 
-bool WritePng(const fs::path& path, const platform::FrameImage& frame) {
+bool WritePng(const fs::path& path, const platform::FrameImage& frame) try {
     const std::vector<uint32_t> pixels = platform::ToXrgb8888(frame);
     if (pixels.empty() || pixels.size() != static_cast<size_t>(frame.width) * frame.height)
         return false;
@@ -70,6 +74,8 @@ bool WritePng(const fs::path& path, const platform::FrameImage& frame) {
     }
     return stbi_write_png(path.c_str(), frame.width, frame.height, 3, rgb.data(),
                           frame.width * 3) != 0;
+} catch (const std::bad_alloc&) {
+    return false;  // a picture not written, not the end of the run
 }
 
 fs::path PngPath(const fs::path& folder, unsigned frame) {
@@ -120,13 +126,8 @@ int main(int argc, char** argv) {
         WriteMotionTraceHeader(trace);
     }
 
-    platform::headless::Reset();
-    platform::AdapterOverrides overrides;
-    overrides.modes = options.modes;
-    overrides.depthFormats = options.depthFormats;
-    overrides.failDirect3DCreate = options.noDirect3D;
-    overrides.failCreateDevice = options.failCreate;
-    platform::SetAdapterOverrides(overrides);
+    platform::ResetSimulatedPlatform();
+    platform::SimulatePlatform(options.platform);
 
     const std::vector<ScriptEvent> events = ScriptEvents(options);
     size_t nextEvent = 0;

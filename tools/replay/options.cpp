@@ -16,7 +16,8 @@ const char kUsage[] =
     "  --dir DIR         working directory of the run: textures and log.txt (default: here)\n"
     "  --keys SCRIPT     KEY:FIRST-LAST,... with KEY up, down, left or right: held from\n"
     "                    frame FIRST to frame LAST (from 1)\n"
-    "  --frames N        Escape is pressed and released after frame N (default 100)\n"
+    "  --frames N        Escape is pressed and released after frame N (default 100),\n"
+    "                    whatever the script still holds: holds are cut at frame N\n"
     "  --png-every K     writes every K-th frame as OUTDIR/frame-NNNNNN.png\n"
     "  --png-frames LIST writes the frames listed (comma-separated numbers)\n"
     "  --out OUTDIR      folder for the pictures (default: here; made if missing)\n"
@@ -166,9 +167,9 @@ bool ParseOptions(int argc, const char* const* argv, Options* options, std::stri
         if (flag == "--fail-create" || flag == "--no-d3d" || flag == "--help" || flag == "-h") {
             if (hasValue) return bad("no value expected for");
             if (flag == "--fail-create")
-                options->failCreate = true;
+                options->platform.failCreateDevice = true;
             else if (flag == "--no-d3d")
-                options->noDirect3D = true;
+                options->platform.noDirect3D = true;
             else
                 options->help = true;
             continue;
@@ -204,11 +205,10 @@ bool ParseOptions(int argc, const char* const* argv, Options* options, std::stri
             if (!ParseFrameList(value, &options->pngFrames)) return bad("bad frame list for");
             pngFramesGiven = true;
         } else if (flag == "--modes") {
-            options->modes.emplace();
-            if (!ParseModes(value, &*options->modes)) return bad("malformed mode list for");
+            if (!ParseModes(value, &options->platform.modes)) return bad("malformed mode list for");
         } else if (flag == "--depth") {
-            options->depthFormats.emplace();
-            if (!ParseFormats(value, &*options->depthFormats))
+            options->platform.depthFormats.emplace();
+            if (!ParseFormats(value, &*options->platform.depthFormats))
                 return bad("malformed format list for");
         }
     }

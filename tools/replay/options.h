@@ -1,14 +1,14 @@
 // The replay tool's command line.
 #pragma once
 
-#include <d3d8.h>
 #include <windows.h>
 
 #include <filesystem>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/testing/simulated_platform.h"
 
 namespace replay {
 
@@ -28,10 +28,8 @@ struct Options {
     std::set<unsigned> pngFrames;
     std::filesystem::path out;    // empty: where the tool was started
     std::filesystem::path trace;  // empty: no trace
-    std::optional<std::vector<D3DDISPLAYMODE>> modes;
-    std::optional<std::vector<D3DFORMAT>> depthFormats;
-    bool failCreate = false;
-    bool noDirect3D = false;
+    // --modes, --depth, --fail-create and --no-d3d
+    platform::SimulatedPlatform platform;
     bool help = false;
 };
 

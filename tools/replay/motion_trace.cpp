@@ -1,4 +1,4 @@
-#include "scene/motion_trace.h"
+#include "tools/replay/motion_trace.h"
 
 #include "app/application.h"
 

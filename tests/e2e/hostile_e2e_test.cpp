@@ -1,0 +1,228 @@
+// The program in hostile surroundings, through the replay tool (and the real
+// program where it matters): a log that is a link, a pipe or another run's,
+// textures that are pipes or devices, a file-size limit, too little memory,
+// and key scripts that outlast the run. Every run must end within seconds
+// with exit code 0 and leave nobody else's file changed.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+
+#include "run_folder.h"
+
+namespace {
+
+using namespace e2e;
+
+// A guard: a run that hangs fails its test (exit code 124) instead of
+// stopping the suite.
+const char kTimeout[] = "timeout -k 5 60";
+
+class Hostile : public Run {
+protected:
+    // The replay tool's exit code; `seconds` says how long it took.
+    int TimedReplay(const std::string& arguments, const std::string& prefix = "") {
+        return Timed([&] { return Replay(arguments, std::string(kTimeout) + " " + prefix); });
+    }
+
+    // The same for the real program in the run folder, without a display.
+    int Program() {
+        return Timed([&] {
+            return ExitCode("cd " + Quoted(dir.string()) + " && " + kTimeout +
+                            " env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                            TARVISK_PROGRAM + " >stdout 2>stderr");
+        });
+    }
+
+    int Timed(const std::function<int()>& run) {
+        const auto start = std::chrono::steady_clock::now();
+        const int code = run();
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return code;
+    }
+
+    std::string Errors() { return ReadFile(dir / "stderr"); }
+
+    double seconds = 0;
+};
+
+void Write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST_F(Hostile, ALogThatIsNotAPlainFileWithOneNameIsNeverWritten) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& log, const fs::path& victim)> arrange;
+        const char* says;
+    } cases[] = {
+        {"a link to someone's file",
+         [](const fs::path& log, const fs::path& victim) { fs::create_symlink(victim, log); },
+         "is a symbolic link"},
+        {"a link to nowhere",
+         [](const fs::path& log, const fs::path& victim) {
+             fs::remove(victim);
+             fs::create_symlink(victim, log);
+         },
+         "is a symbolic link"},
+        {"another name of someone's file",
+         [](const fs::path& log, const fs::path& victim) { fs::create_hard_link(victim, log); },
+         "has another name"},
+        {"a pipe", [](const fs::path& log, const fs::path&) { mkfifo(log.c_str(), 0600); },
+         "is not a plain file"},
+        {"a folder", [](const fs::path& log, const fs::path&) { fs::create_directory(log); },
+         "is a folder"},
+    };
+    const fs::path log = dir / "log.txt";
+    const fs::path victim = dir / "elsewhere" / "notes.txt";
+    for (const auto& c : cases)
+        for (const bool program : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (program ? ", the program" : ", the replay tool"));
+            fs::remove_all(log);
+            fs::create_directories(victim.parent_path());
+            Write(victim, "someone's notes\n");
+            c.arrange(log, victim);
+            const fs::file_type kind = fs::symlink_status(log).type();
+
+            EXPECT_EQ(program ? Program() : TimedReplay("--frames 5"), 0);
+            EXPECT_LT(seconds, 10.0);
+            EXPECT_NE(Errors().find("tarvisk: log.txt " + std::string(c.says)), std::string::npos)
+                << Errors();
+            EXPECT_EQ(fs::symlink_status(log).type(), kind);
+            if (fs::exists(victim)) {
+                EXPECT_EQ(ReadFile(victim), "someone's notes\n");
+            } else {
+                EXPECT_FALSE(fs::exists(fs::symlink_status(victim)));  // not made by the run
+            }
+        }
+}
+
+TEST_F(Hostile, ATextureThatIsNotAPlainFileIsABoxInItsVertexColours) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> arrange;
+    } kinds[] = {
+        {"a pipe", [](const fs::path& texture) { mkfifo(texture.c_str(), 0600); }},
+        {"a device", [](const fs::path& texture) { fs::create_symlink("/dev/zero", texture); }},
+        {"a folder", [](const fs::path& texture) { fs::create_directory(texture); }},
+    };
+    for (const char* name : {"11.bmp", "1_2.bmp"}) {
+        const fs::path texture = dir / name;
+        const fs::path kept = dir / "kept.bmp";
+        fs::rename(texture, kept);
+        // What the room looks like without that file.
+        ASSERT_EQ(TimedReplay("--frames 1 --png-frames 1 --out " + Quoted((dir / "a").string())),
+                  0);
+        const std::string missing = ReadFile(dir / "a" / "frame-000001.png");
+        ASSERT_FALSE(missing.empty());
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(name) + " is " + kind.name);
+            kind.arrange(texture);
+            const std::string out = (dir / "b").string();
+            EXPECT_EQ(TimedReplay("--frames 1 --png-frames 1 --out " + Quoted(out)), 0);
+            EXPECT_LT(seconds, 10.0);
+            EXPECT_EQ(ReadFile(dir / "b" / "frame-000001.png"), missing);
+            const std::vector<std::string> log = Log();
+            ASSERT_EQ(log.size(), 10u);
+            EXPECT_EQ(log[3], "InitialiseD3D Finished OK");
+            fs::remove_all(texture);
+            fs::remove_all(out);
+        }
+        fs::rename(kept, texture);
+    }
+}
+
+TEST_F(Hostile, AFileSizeLimitLosesWholeLinesAndNotTheRun) {
+    const std::vector<std::string> startUp = {
+        "InitialiseD3D Started...", "\t800 x 600 x 32bit back buffer format selected. Format = 22.",
+        "\t32bit depth buffer selected", "InitialiseD3D Finished OK"};
+    const struct {
+        int limit;
+        size_t lines;  // lines 1 to 4 end at bytes 26, 88, 118 and 145
+    } cases[] = {{0, 0}, {87, 1}, {118, 3}, {150, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("limit " + std::to_string(c.limit));
+        EXPECT_EQ(TimedReplay("--frames 5", "prlimit --fsize=" + std::to_string(c.limit)), 0)
+            << Errors();
+        EXPECT_LT(seconds, 10.0);
+        EXPECT_EQ(Log(), std::vector<std::string>(startUp.begin(), startUp.begin() + c.lines));
+    }
+}
+
+TEST_F(Hostile, ASecondRunInTheFolderLeavesTheRunningOnesLogAlone) {
+    const std::string running = "InitialiseD3D Started...\r\nInitialiseD3D Finished OK\r\n";
+    Write(dir / "log.txt", running);
+    const int hold = open((dir / "log.txt").c_str(), O_RDONLY);  // the running one's lock
+    ASSERT_EQ(flock(hold, LOCK_EX | LOCK_NB), 0);
+    for (const bool program : {false, true}) {
+        SCOPED_TRACE(program ? "the program" : "the replay tool");
+        const fs::path pictures = dir / "pictures";
+        EXPECT_EQ(program ? Program()
+                          : TimedReplay("--frames 5 --png-frames 1 --out " + Quoted(pictures)),
+                  0);
+        EXPECT_LT(seconds, 10.0);
+        EXPECT_NE(Errors().find("tarvisk: log.txt is in use by another run in this folder"),
+                  std::string::npos)
+            << Errors();
+        EXPECT_FALSE(fs::exists(pictures / "frame-000001.png"));
+        EXPECT_EQ(ReadFile(dir / "log.txt"), running);
+    }
+    close(hold);
+}
+
+TEST_F(Hostile, TooLittleMemoryForTheTexturesLeavesBoxesUntexturedAndTheFullLog) {
+    if (TARVISK_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than this";
+    // Two textures of the largest size: 48 MiB each, of black pixels.
+    for (const char* name : {"1_2.bmp", "11.bmp"}) {
+        constexpr int32_t kSide = 4096;
+        std::string header(54, '\0');
+        auto put = [&](size_t at, uint32_t value) {
+            for (int i = 0; i < 4; ++i) header[at + i] = static_cast<char>(value >> (8 * i));
+        };
+        header[0] = 'B';
+        header[1] = 'M';
+        put(2, 54 + kSide * kSide * 3);
+        put(10, 54);
+        put(14, 40);
+        put(18, kSide);
+        put(22, kSide);
+        put(26, 1 | (24 << 16));  // one plane, 24 bits
+        std::ofstream file(dir / name, std::ios::binary | std::ios::trunc);
+        file << header;
+        file.seekp(54 + kSide * kSide * 3 - 1);
+        file.put('\0');
+    }
+    for (const char* limit : {"100000000", "150000000", "250000000"}) {
+        SCOPED_TRACE(std::string("address space ") + limit);
+        EXPECT_EQ(TimedReplay("--frames 3", std::string("prlimit --as=") + limit), 0) << Errors();
+        const std::vector<std::string> log = Log();
+        ASSERT_EQ(log.size(), 10u);
+        EXPECT_EQ(log[3], "InitialiseD3D Finished OK");
+        ExpectStatistics({log.begin() + 4, log.end()}, 3);
+    }
+}
+
+TEST_F(Hostile, TheReplayEndsAfterFrameNWhateverTheScriptHolds) {
+    const struct {
+        const char* arguments;
+        unsigned frames;
+    } cases[] = {
+        {"--frames 50 --keys up:1-2000", 50},
+        {"--frames 5 --keys up:1-100000000,left:3-100000000", 5},
+        {"--frames 3 --keys left:10-20", 3},
+        {"--frames 0 --keys down:1-9", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(TimedReplay(c.arguments), 0) << Errors();
+        EXPECT_LT(seconds, 10.0);
+        const std::vector<std::string> log = Log();
+        ASSERT_EQ(log.size(), 10u);
+        EXPECT_EQ(log[8], "\tTotal Frame Count: " + std::to_string(c.frames));
+    }
+}
+
+}  // namespace
