@@ -15,7 +15,6 @@ Application::Application()
       logEnabled(false),
       d3d(nullptr),
       device(nullptr),
-      clearFlags(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER),
       frameCount(0),
       startTimeMs(0),
       endTimeMs(0),
@@ -31,7 +30,8 @@ Application::Application()
       stepPhase(0),
       moving(0),
       turnThrust(0.0f),
-      turnRate(0.0f) {
+      turnRate(0.0f),
+      clearFlags(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER) {
     const D3DXVECTOR3 eye(0.0f, 0.0f, 0.0f);
     const D3DXVECTOR3 at(0.0f, 0.0f, 100.0f);
     const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);

@@ -47,7 +47,6 @@ public:
     bool logEnabled;
     IDirect3D8* d3d;
     IDirect3DDevice8* device;
-    DWORD clearFlags;  // what each frame clears: the depth buffer only if the device has one
     uint32_t frameCount;
     uint32_t startTimeMs;
     uint32_t endTimeMs;
@@ -65,6 +64,10 @@ public:
     int32_t moving;
     float turnThrust;
     float turnRate;
+
+    // Beyond the run's own state: what each frame clears, the depth buffer
+    // only when start-up found a depth format for the device.
+    DWORD clearFlags;
 };
 
 extern Application* g_app;
