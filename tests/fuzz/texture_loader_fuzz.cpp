@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/d3d8/raster_conventions.h"
 #include "support/recording_d3d.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (SUCCEEDED(result)) {
         const auto* made = static_cast<test_support::RecordingTexture*>(texture);
         if (device.textures.size() != 1 || made != device.textures[0] || made->width == 0 ||
-            made->height == 0 || made->width > 4096 || made->height > 4096)
+            made->height == 0 || made->width > d3d8::kRaster.maxTextureSize ||
+            made->height > d3d8::kRaster.maxTextureSize)
             __builtin_trap();
         texture->Release();
     } else if (texture != nullptr) {
