@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/backend/pixel_formats.h"
 #include "platform/d3d8/formats.h"
 
 namespace d3d8 {
@@ -101,8 +102,8 @@ uint32_t DepthSurface::Quantise(float z) const {
 }
 
 bool CreateColourSurface(D3DFORMAT format, int width, int height, ColourSurface* surface) {
-    const int bytes = ColourBytes(format);
-    if (bytes == 0 || width <= 0 || height <= 0) return false;
+    if (!IsBackBufferFormat(format) || width <= 0 || height <= 0) return false;
+    const int bytes = platform::FindPixelFormat(format)->bytes;
     surface->format = format;
     surface->width = width;
     surface->height = height;
@@ -124,8 +125,9 @@ bool CreateDepthSurface(int bits, int width, int height, DepthSurface* surface) 
 }
 
 void FillColour(ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour) {
-    if (rect.left >= rect.right || rect.top >= rect.bottom) return;
-    const uint32_t packed = PackColour(surface.format, colour);
+    const platform::PixelFormat* format = platform::FindPixelFormat(surface.format);
+    if (format == nullptr || rect.left >= rect.right || rect.top >= rect.bottom) return;
+    const uint32_t packed = platform::Pack(*format, colour);
     const int rowBytes = surface.width * surface.bytesPerPixel;
     if (surface.bytesPerPixel == 3) {
         // A 3-byte pixel does not tile 16 bytes: fill row by row.

@@ -8,11 +8,13 @@
 
 struct SDL_Surface;
 
+#include "platform/d3d8/raster_conventions.h"
+
 namespace d3dx {
 
 // The largest texture side the device accepts; anything bigger is refused
 // from its header, before any pixel memory is allocated.
-constexpr uint32_t kMaxImageSide = 4096;
+constexpr uint32_t kMaxImageSide = d3d8::kRaster.maxTextureSize;
 // An uncompressed 32-bit image of the largest size, plus room for headers,
 // palettes and colour profiles.
 constexpr size_t kMaxImageFileBytes = size_t{kMaxImageSide} * kMaxImageSide * 4 + (4u << 20);

@@ -182,8 +182,8 @@ private:
             }
         }
         if (reason.empty()) note("no display driver");
+        // Reported once, by the device whose presentation this fails.
         videoError_ = "no display available (SDL: " + reason + ")";
-        std::fprintf(stderr, "tarvisk: %s\n", videoError_.c_str());  // the one report of it
         return false;
     }
 

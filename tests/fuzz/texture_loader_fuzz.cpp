@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/d3d8/raster_conventions.h"
 #include "platform/d3dx/image_decode.h"
 #include "support/recording_d3d.h"
 
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (SUCCEEDED(result)) {
         const auto* made = static_cast<test_support::RecordingTexture*>(texture);
         if (device.textures.size() != 1 || made != device.textures[0] || made->width == 0 ||
-            made->height == 0 || made->width > 4096 || made->height > 4096)
+            made->height == 0 || made->width > d3d8::kRaster.maxTextureSize ||
+            made->height > d3d8::kRaster.maxTextureSize)
             __builtin_trap();
         texture->Release();
     } else if (texture != nullptr) {
@@ -29,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     d3dx::DecodedImage image;
     if (d3dx::DecodeImageBuiltIn(data, size, &image) &&
-        (image.width == 0 || image.height == 0 || image.width > 4096 || image.height > 4096 ||
-         image.words == nullptr))
+        (image.width == 0 || image.height == 0 || image.width > d3d8::kRaster.maxTextureSize ||
+         image.height > d3d8::kRaster.maxTextureSize || image.words == nullptr))
         __builtin_trap();
     return 0;
 }
