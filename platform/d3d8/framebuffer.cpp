@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/backend/pixel_formats.h"
 #include "platform/d3d8/formats.h"
@@ -82,12 +83,16 @@ void DepthSurface::SettleAll() {
     for (int y = 0; pending.count != 0 && y < height; ++y) Settle(y);
 }
 
-void AlignedFree::operator()(void* p) const { std::free(p); }
+// The aligned forms of operator new and delete, which every C++ runtime has
+// (Windows' C runtime has no aligned_alloc).
+constexpr std::align_val_t kSurfaceAlignment{64};
+
+void AlignedFree::operator()(void* p) const { ::operator delete(p, kSurfaceAlignment); }
 
 AlignedBytes AllocateAligned(size_t bytes) {
-    const size_t rounded = (bytes + 63) / 64 * 64;
-    void* p = std::aligned_alloc(64, rounded == 0 ? 64 : rounded);
-    if (p != nullptr) std::memset(p, 0, rounded == 0 ? 64 : rounded);
+    const size_t rounded = bytes == 0 ? 64 : (bytes + 63) / 64 * 64;
+    void* p = ::operator new(rounded, kSurfaceAlignment, std::nothrow);
+    if (p != nullptr) std::memset(p, 0, rounded);
     return AlignedBytes(static_cast<uint8_t*>(p));
 }
 

@@ -50,4 +50,10 @@ bool ReadImageHeader(const uint8_t* data, size_t size, ImageKind* kind, uint32_t
 // False, with *image untouched, for anything it refuses or cannot decode.
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* image);
 
+// The same with stb_image alone, the decoder compiled into the program. It
+// is DecodeImage where SDL2_image is not there (Windows); every build has it,
+// so that it is tested everywhere. stb_image refuses the BMP forms with run
+// lengths, and those with a palette before 16- or 24-bit pixels.
+bool DecodeImageBuiltIn(const uint8_t* data, size_t size, DecodedImage* image);
+
 }  // namespace d3dx

@@ -1,7 +1,10 @@
-// The Win32 stand-in's input seam for the backends and the replay tool.
+// The input seam for the backends and the replay tool: the Win32 stand-in's
+// on Linux, platform/windows/win32_seams.cpp's on Windows.
 #pragma once
 
 #include <windows.h>
+
+#include <cstdint>
 
 namespace platform {
 
@@ -13,6 +16,13 @@ BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The lParam of WM_KEYDOWN / WM_KEYUP: repeat count 1, the scan code, the
 // extended-key bit, the previous key state (set on a repeat and on every
 // release) and the transition state (set on a release).
-LPARAM KeyMessageLParam(bool release, bool repeat, unsigned scanCode, bool extended);
+inline LPARAM KeyMessageLParam(bool release, bool repeat, unsigned scanCode, bool extended) {
+    uint32_t bits = 1;  // repeat count
+    bits |= (scanCode & 0xFFu) << 16;
+    if (extended) bits |= 1u << 24;
+    if (release || repeat) bits |= 1u << 30;
+    if (release) bits |= 1u << 31;
+    return static_cast<LPARAM>(bits);  // zero-extended, as on 64-bit Windows
+}
 
 }  // namespace platform

@@ -82,15 +82,6 @@ BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-LPARAM KeyMessageLParam(bool release, bool repeat, unsigned scanCode, bool extended) {
-    uint32_t bits = 1;  // repeat count
-    bits |= (scanCode & 0xFFu) << 16;
-    if (extended) bits |= 1u << 24;
-    if (release || repeat) bits |= 1u << 30;
-    if (release) bits |= 1u << 31;
-    return static_cast<LPARAM>(bits);  // zero-extended, as on 64-bit Windows
-}
-
 }  // namespace platform
 
 using namespace platform::win32;

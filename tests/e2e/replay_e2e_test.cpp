@@ -2,7 +2,7 @@
 // failures, the motion trace of a scripted walk, the pictures it writes and
 // the tool's own bad arguments; and the real program without a display.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <sstream>
