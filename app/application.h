@@ -2,11 +2,20 @@
 // Direct3D objects, the run statistics, the room's boxes and the camera.
 #pragma once
 
+#include <windows.h>
 #include <d3d8.h>
 #include <d3dx8.h>
-#include <windows.h>
 
 #include <cstdint>
+
+// Checks the log's format strings against their arguments, where the
+// compiler can.
+#if defined(__GNUC__)
+#define TARVISK_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(printf, formatIndex, firstArgument)))
+#else
+#define TARVISK_PRINTF_FORMAT(formatIndex, firstArgument)
+#endif
 
 class TexturedBox;
 
@@ -20,7 +29,7 @@ public:
 
     // Log file (app/log.cpp).
     void OpenLog();
-    void WriteLog(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void WriteLog(const char* format, ...) TARVISK_PRINTF_FORMAT(2, 3);
 
     // Main loop (app/main_loop.cpp).
     void RunMainLoop();

@@ -1,7 +1,7 @@
 // The main loop: each pass hands on one waiting message or, when none is
 // waiting, renders one frame, until WM_QUIT has been taken from the queue.
-#include <mmsystem.h>
 #include <windows.h>
+#include <mmsystem.h>
 
 #include "app/application.h"
 

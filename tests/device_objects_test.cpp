@@ -165,6 +165,18 @@ TEST_F(CreateDeviceTest, SeamAndBackendMakeCreationFail) {
     EXPECT_LT(Create(WindowedParameters(64, 64)), 0);
 }
 
+// A user without a working display learns why from the backend, in one line.
+TEST_F(CreateDeviceTest, FailedPresentationSaysWhyOnStderr) {
+    platform::SimulatedPlatform simulated;
+    simulated.hasScreen = false;
+    platform::SimulatePlatform(simulated);
+    ::testing::internal::CaptureStderr();
+    const HRESULT result = Create(WindowedParameters(64, 64));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(said, "tarvisk: the headless backend was set up without a screen\n");
+}
+
 // ---- Reference counts ------------------------------------------------------------
 
 TEST_F(DeviceTest, DeviceHoldsItsCreatorAndBindingsHoldTheirObjects) {

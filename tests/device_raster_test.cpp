@@ -478,6 +478,43 @@ TEST_P(RasterTest, EveryBackBufferFormatPacksItsPixels) {
     }
 }
 
+// What a backend shows of a 16-bit frame: each channel widened back to 8
+// bits by repeating its high bits, so full intensity stays 255.
+TEST_F(DeviceTest, SixteenBitFramesReadBackAsTheirColours) {
+    const struct {
+        D3DFORMAT format;
+        uint32_t orange;  // 0xFF8040 after packing and widening
+    } cases[] = {
+        {D3DFMT_R5G6B5, 0xFF8242},
+        {D3DFMT_X1R5G5B5, 0xFF8442},
+        {D3DFMT_X4R4G4B4, 0xFF8844},
+    };
+    for (const auto& c : cases) {
+        Open(4, 2, c.format);
+        const D3DRECT left{0, 0, 2, 2};
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+        device->Clear(1, &left, D3DCLEAR_TARGET, 0xFFFF8040, 1.0f, 0);
+        const std::vector<uint32_t> frame = Frame();
+        EXPECT_EQ(Pixel(frame, 1, 1), c.orange) << "format " << c.format;
+        EXPECT_EQ(Pixel(frame, 2, 0), 0xFFFFFFu) << "format " << c.format;
+        device->Release();
+        device = nullptr;
+    }
+}
+
+// A clear of whole rows is filled in later; a second one of another colour
+// over other rows must leave the first one's rows their colour.
+TEST_F(DeviceTest, FullWidthClearsOfTwoColoursKeepTheirRows) {
+    Open(8, 6);
+    const D3DRECT upper{0, 0, 8, 2}, lower{0, 2, 8, 6};
+    device->Clear(1, &upper, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+    device->Clear(1, &lower, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    const std::vector<uint32_t> frame = Frame();
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(Pixel(frame, x, y), y < 2 ? 0xFF0000u : 0x0000FFu) << x << "," << y;
+}
+
 // ---- Transformed vertices: clipping ---------------------------------------------
 
 class ClipTest : public BothSpanWidths {

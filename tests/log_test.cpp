@@ -3,12 +3,17 @@
 // of a folder at a time. Links, pipes and limits: tests/e2e/hostile_e2e_test.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
+#include <memory>
 
 #include "app/application.h"
 #include "app/log_file.h"
@@ -57,6 +62,8 @@ TEST(Log, NothingIsWrittenOrCreatedBeforeOpenLog) {
     EXPECT_EQ(dir.Read("log.txt"), "kept");
 }
 
+// Folders that refuse new files are a permission of POSIX systems.
+#if !defined(_WIN32)
 TEST(Log, AnUnwritableFolderLosesTheLogNotTheRun) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes to read-only folders";
     ScratchDir dir;
@@ -68,6 +75,7 @@ TEST(Log, AnUnwritableFolderLosesTheLogNotTheRun) {
     }
     EXPECT_FALSE(dir.Exists("log.txt"));
 }
+#endif
 
 TEST(Log, ALogThatIsAFolderIsSkipped) {
     // Works as root too: "log.txt" cannot be opened as a file.
@@ -79,11 +87,48 @@ TEST(Log, ALogThatIsAFolderIsSkipped) {
     EXPECT_TRUE(std::filesystem::is_directory("log.txt"));
 }
 
+// Another run's hold on "log.txt", taken the way a run takes it.
+class OtherRun {
+public:
+#if defined(_WIN32)
+    OtherRun()
+        : file_(CreateFileA("log.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr)) {
+        OVERLAPPED place = {};
+        place.OffsetHigh = 0x40000000;  // the byte a run locks, past any end of the file
+        holds_ =
+            file_ != INVALID_HANDLE_VALUE &&
+            LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place);
+    }
+    ~OtherRun() {
+        if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    }
+#else
+    OtherRun() : file_(open("log.txt", O_RDWR)) {
+        holds_ = file_ >= 0 && flock(file_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~OtherRun() {
+        if (file_ >= 0) close(file_);
+    }
+#endif
+    OtherRun(const OtherRun&) = delete;
+    OtherRun& operator=(const OtherRun&) = delete;
+    bool holds() const { return holds_; }
+
+private:
+#if defined(_WIN32)
+    HANDLE file_;
+#else
+    int file_;
+#endif
+    bool holds_ = false;
+};
+
 TEST(Log, ALogHeldByAnotherRunIsLeftAsItWasUntilItIsFree) {
     ScratchDir dir;
-    std::ofstream("log.txt") << "the running one's lines\r\n";
-    const int other = open("log.txt", O_RDWR);  // another run's hold on it
-    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    std::ofstream("log.txt", std::ios::binary) << "the running one's lines\r\n";
+    auto other = std::make_unique<OtherRun>();
+    ASSERT_TRUE(other->holds());
     {
         testing::internal::CaptureStderr();
         Application app;
@@ -95,7 +140,7 @@ TEST(Log, ALogHeldByAnotherRunIsLeftAsItWasUntilItIsFree) {
     }  // the statistics block too
     EXPECT_EQ(dir.Read("log.txt"), "the running one's lines\r\n");
 
-    close(other);
+    other.reset();
     {
         Application app;
         app.OpenLog();
@@ -104,8 +149,6 @@ TEST(Log, ALogHeldByAnotherRunIsLeftAsItWasUntilItIsFree) {
         app.WriteLog("InitialiseD3D Started...");
     }
     // Given up with the statistics: the next run takes it at once.
-    const int next = open("log.txt", O_RDWR);
-    EXPECT_EQ(flock(next, LOCK_EX | LOCK_NB), 0);
-    close(next);
+    EXPECT_TRUE(OtherRun().holds());
     EXPECT_EQ(dir.Read("log.txt").rfind("InitialiseD3D Started...\r\nStatistics:\r\n", 0), 0u);
 }

@@ -4,7 +4,9 @@
 
 #include <d3dx8.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -112,4 +114,20 @@ TEST(Matrix, MultiplyFormsTheProductFromTheOperandsValuesBeforeTheCall) {
     D3DXMatrixRotationY(&expectedSquare, 1.0f);
     D3DXMatrixMultiply(&square, &square, &square);
     ExpectMatrixNear(square, expectedSquare);
+}
+
+// Every float angle the camera can turn by in a frame (at most 0.02 either
+// way; the room's 0 among them): RotationY's sines and cosines have one
+// fingerprint on every build, the one they have on Linux.
+TEST(Matrix, RotationGivesTheSameBitsOnEveryBuildForEveryAngleOfATurn) {
+    const uint32_t largest = std::bit_cast<uint32_t>(0.02f);
+    uint64_t fingerprint = 0xcbf29ce484222325u;  // FNV-1a over (sine, cosine) bits
+    D3DXMATRIX m;
+    for (const uint32_t sign : {0u, 0x80000000u})
+        for (uint32_t bits = 0; bits <= largest; ++bits) {
+            D3DXMatrixRotationY(&m, std::bit_cast<float>(bits | sign));
+            fingerprint = (fingerprint ^ std::bit_cast<uint32_t>(m._31)) * 0x100000001b3u;
+            fingerprint = (fingerprint ^ std::bit_cast<uint32_t>(m._11)) * 0x100000001b3u;
+        }
+    EXPECT_EQ(fingerprint, 0x28552a2070ff58b5u);
 }

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <d3dx8.h>
-#include <stb/stb_image_write.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,10 @@ using test_support::RecordingDevice;
 using test_support::RecordingTexture;
 using test_support::ScratchDir;
 namespace fs = std::filesystem;
+
+// stb_image_write's deflate, which its header declares only for itself.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int size, int* compressedSize,
+                                             int quality);
 
 namespace {
 
@@ -62,6 +69,20 @@ std::vector<uint8_t> BmpHeader(int32_t width, int32_t height, size_t pixelBytes 
     return bytes;
 }
 
+void PutBe(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+// A PNG chunk: length, type, data and a CRC (which stb_image does not check).
+std::vector<uint8_t> PngChunk(const char* type, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> chunk(8, 0);
+    PutBe(chunk, 0, static_cast<uint32_t>(data.size()));
+    std::memcpy(&chunk[4], type, 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    chunk.insert(chunk.end(), 4, 0);
+    return chunk;
+}
+
 void AppendToVector(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
     out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
@@ -71,14 +92,15 @@ void AppendToVector(void* context, void* data, int size) {
 // its reference. A reference twice as tall shows a picture with non-square
 // pixels resampled: each of its pixels must lie within the range of the
 // picture's vertical neighbours.
-int ColourDifference(const RecordingTexture& picture, const RecordingTexture& reference) {
+template <class Picture, class Reference>
+int ColourDifference(const Picture& picture, const Reference& reference) {
     if (picture.width != reference.width || reference.height % picture.height != 0) return 256;
     const UINT scale = reference.height / picture.height;
     int worst = 0;
     for (UINT y = 0; y < reference.height; ++y)
         for (UINT x = 0; x < reference.width; ++x)
             for (int shift = 0; shift < 24; shift += 8) {
-                auto channel = [&](const RecordingTexture& t, UINT row) {
+                auto channel = [&](const auto& t, UINT row) {
                     return static_cast<int>((t.Pixel(x, row) >> shift) & 0xFF);
                 };
                 const int want = channel(reference, y);
@@ -95,13 +117,42 @@ int ColourDifference(const RecordingTexture& picture, const RecordingTexture& re
     return worst;
 }
 
+// The good bitmaps that stb_image, the Windows build's only decoder, refuses:
+// it reads no run lengths and no palette before 16- or 24-bit pixels. There
+// such a file is a failed load, and its box goes untextured.
+const std::set<std::string> kRefusedByStb = {"g/pal4rle.bmp", "g/pal8rle.bmp", "g/rgb16-565pal.bmp",
+                                             "g/rgb24pal.bmp"};
+#if defined(_WIN32)
+constexpr bool kStbAlone = true;
+#else
+constexpr bool kStbAlone = false;  // SDL2_image first
+#endif
+
+// A decoded image read as a picture.
+struct Decoded {
+    d3dx::DecodedImage image;
+    UINT width = 0, height = 0;
+    bool Decode(const std::vector<uint8_t>& bytes) {
+        if (!d3dx::DecodeImageBuiltIn(bytes.data(), bytes.size(), &image)) return false;
+        width = image.width;
+        height = image.height;
+        return true;
+    }
+    uint32_t Pixel(UINT x, UINT y) const { return image.words[size_t{y} * width + x]; }
+};
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
 class TextureLoader : public ::testing::Test {
 protected:
     // Loads a file; the texture is the device's, so it can be inspected
     // after the loader has let go of it.
     HRESULT Load(const fs::path& path) {
         out = &untouched;
-        return D3DXCreateTextureFromFileA(&device, path.c_str(), &out);
+        return D3DXCreateTextureFromFileA(&device, path.string().c_str(), &out);
     }
     HRESULT LoadBytes(const std::vector<uint8_t>& bytes) {
         out = &untouched;
@@ -129,10 +180,18 @@ TEST_F(TextureLoader, EveryGoodBitmapShowsItsReferencePicture) {
     std::ifstream table(suite / "reference.tsv");
     std::string file, reference;
     std::getline(table, file);  // heading
-    int checked = 0;
+    unsigned checked = 0, refused = 0;
     while (table >> file >> reference) {
         if (file.rfind("g/", 0) != 0) continue;
         SCOPED_TRACE(file);
+        if (kStbAlone && kRefusedByStb.count(file) != 0) {
+            const size_t before = device.textures.size();
+            EXPECT_EQ(Load(suite / file), D3DXERR_INVALIDDATA);
+            EXPECT_EQ(out, &untouched);
+            EXPECT_EQ(device.textures.size(), before);
+            ++refused;
+            continue;
+        }
         ASSERT_EQ(Load(suite / reference), D3D_OK);
         RecordingTexture* expected = Loaded();
         ASSERT_EQ(Load(suite / file), D3D_OK);
@@ -148,13 +207,105 @@ TEST_F(TextureLoader, EveryGoodBitmapShowsItsReferencePicture) {
                   expected->height == picture->height ? 1 : 16);
         ++checked;
     }
-    EXPECT_EQ(checked, 27);
+    EXPECT_EQ(checked + refused, 27u);
+    EXPECT_EQ(refused, kStbAlone ? kRefusedByStb.size() : 0u);
 }
 
+// stb_image alone, the Windows build's decoder, on the same suite: the good
+// bitmaps it reads as their references show them, the others refused or
+// decoded whole at the size their header claims.
+TEST(BuiltInDecoders, ReadTheBmpSuiteAsItsReferencesShowIt) {
+    const fs::path suite = BmpSuite();
+    if (suite.empty()) GTEST_SKIP() << "the BMP suite is not there; set TARVISK_BMPSUITE";
+    std::ifstream table(suite / "reference.tsv");
+    std::string file, reference;
+    std::getline(table, file);  // heading
+    unsigned checked = 0;
+    while (table >> file >> reference) {
+        if (file.rfind("g/", 0) != 0) continue;
+        SCOPED_TRACE(file);
+        Decoded expected, picture;
+        if (kRefusedByStb.count(file) != 0) {
+            EXPECT_FALSE(picture.Decode(ReadBytes(suite / file)));
+            continue;
+        }
+        ASSERT_TRUE(expected.Decode(ReadBytes(suite / reference)));
+        ASSERT_TRUE(picture.Decode(ReadBytes(suite / file)));
+        EXPECT_FALSE(picture.image.hasAlpha);
+        EXPECT_LE(ColourDifference(picture, expected), expected.height == picture.height ? 1 : 16);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 27u - kRefusedByStb.size());
+
+    for (const char* set : {"q", "b"})
+        for (const fs::directory_entry& entry : fs::directory_iterator(suite / set)) {
+            SCOPED_TRACE(entry.path().string());
+            const std::vector<uint8_t> bytes = ReadBytes(entry.path());
+            d3dx::ImageKind kind;
+            uint32_t width = 0, height = 0;
+            Decoded picture;
+            picture.image.width = 99;
+            if (!picture.Decode(bytes)) {
+                EXPECT_EQ(picture.image.width, 99u);
+                continue;
+            }
+            ASSERT_TRUE(d3dx::ReadImageHeader(bytes.data(), bytes.size(), &kind, &width, &height));
+            EXPECT_EQ(picture.width, width);
+            EXPECT_EQ(picture.height, height);
+            EXPECT_NE(picture.image.words, nullptr);  // stb's width * height words
+        }
+}
+
+// stb_image inflates a PNG into memory whole. A header that claims more rows
+// than its compressed data can hold (deflate expands at most 1032-fold) is
+// refused unread; a stream that inflates far beyond its rows is refused once
+// it outgrows what the picture needs, where stb alone would decode it.
+TEST(BuiltInDecoders, BoundWhatACompressedPngMayAllocate) {
+    std::vector<uint8_t> grey;
+    const std::vector<uint8_t> zeros(64 * 64, 0);
+    stbi_write_png_to_func(AppendToVector, &grey, 64, 64, 1, zeros.data(), 64);
+    Decoded picture;
+    ASSERT_TRUE(picture.Decode(grey));
+    PutBe(grey, 16, 4096);
+    PutBe(grey, 20, 4096);
+    // stb's last failure, set here, shows whether the decode asked it at all.
+    const uint8_t notAnImage[16] = {};
+    EXPECT_EQ(stbi_load_from_memory(notAnImage, 16, nullptr, nullptr, nullptr, 4), nullptr);
+    const std::string before = stbi_failure_reason();
+    EXPECT_FALSE(picture.Decode(grey));
+    EXPECT_EQ(stbi_failure_reason(), before);
+
+    // 16 × 16, with a million bytes of zero rows behind its own 16.
+    std::vector<uint8_t> png = PngChunk("IHDR", {0, 0, 0, 16, 0, 0, 0, 16, 8, 0, 0, 0, 0});
+    std::vector<uint8_t> rows(1 << 20, 0);
+    int compressedSize = 0;
+    unsigned char* compressed =
+        stbi_zlib_compress(rows.data(), static_cast<int>(rows.size()), &compressedSize, 8);
+    ASSERT_NE(compressed, nullptr);
+    const std::vector<uint8_t> idat(compressed, compressed + compressedSize);
+    std::free(compressed);
+    const std::vector<uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.insert(png.begin(), signature.begin(), signature.end());
+    for (const auto& chunk : {PngChunk("IDAT", idat), PngChunk("IEND", {})})
+        png.insert(png.end(), chunk.begin(), chunk.end());
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* unbounded =
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
+    EXPECT_NE(unbounded, nullptr);  // stb alone takes it, at a megabyte and more
+    stbi_image_free(unbounded);
+    EXPECT_FALSE(picture.Decode(png));
+}
+
+// With the same pixels on every build: a fingerprint of each texture's
+// texels is the one it has on Linux.
 TEST_F(TextureLoader, TheRoomsOwnTexturesLoadOpaqueAtTheirSize) {
-    for (const char* name : {"1_2.bmp", "11.bmp"}) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(Load(fs::path(TARVISK_SOURCE_DIR) / "assets" / name), D3D_OK);
+    const struct {
+        const char* name;
+        uint64_t fingerprint;
+    } textures[] = {{"1_2.bmp", 0x2cf18ce1dd381d70u}, {"11.bmp", 0x6e2c47da23f8281bu}};
+    for (const auto& texture : textures) {
+        SCOPED_TRACE(texture.name);
+        ASSERT_EQ(Load(fs::path(TARVISK_SOURCE_DIR) / "assets" / texture.name), D3D_OK);
         EXPECT_EQ(Loaded()->width, 256u);
         EXPECT_EQ(Loaded()->height, 256u);
         EXPECT_EQ(Loaded()->format, D3DFMT_X8R8G8B8);
@@ -162,6 +313,11 @@ TEST_F(TextureLoader, TheRoomsOwnTexturesLoadOpaqueAtTheirSize) {
         for (UINT y = 0; y < 256; ++y)
             for (UINT x = 0; x < 256; ++x) translucent += (Loaded()->Pixel(x, y) >> 24) != 0xFF;
         EXPECT_EQ(translucent, 0);
+        uint64_t fingerprint = 0xcbf29ce484222325u;  // FNV-1a over the texels
+        for (UINT y = 0; y < 256; ++y)
+            for (UINT x = 0; x < 256; ++x)
+                fingerprint = (fingerprint ^ Loaded()->Pixel(x, y)) * 0x100000001b3u;
+        EXPECT_EQ(fingerprint, texture.fingerprint);
     }
 }
 
@@ -385,7 +541,7 @@ TEST_F(TextureLoaderOnTheDevice, TheTextureHoldsTheFilesPixelsWithOneReference) 
     Open(8, 8);
     const fs::path wall = fs::path(TARVISK_SOURCE_DIR) / "assets" / "1_2.bmp";
     IDirect3DTexture8* texture = nullptr;
-    ASSERT_EQ(D3DXCreateTextureFromFileA(device, wall.c_str(), &texture), D3D_OK);
+    ASSERT_EQ(D3DXCreateTextureFromFileA(device, wall.string().c_str(), &texture), D3D_OK);
     EXPECT_EQ(texture->GetLevelCount(), 1u);
     D3DSURFACE_DESC desc;
     ASSERT_EQ(texture->GetLevelDesc(0, &desc), D3D_OK);
@@ -396,7 +552,7 @@ TEST_F(TextureLoaderOnTheDevice, TheTextureHoldsTheFilesPixelsWithOneReference) 
     CallLog log;
     RecordingDevice recording(&log);
     IDirect3DTexture8* expected = nullptr;
-    ASSERT_EQ(D3DXCreateTextureFromFileA(&recording, wall.c_str(), &expected), D3D_OK);
+    ASSERT_EQ(D3DXCreateTextureFromFileA(&recording, wall.string().c_str(), &expected), D3D_OK);
     D3DLOCKED_RECT locked;
     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
     int differing = 0;

@@ -4,8 +4,8 @@
 // which defines platform::GetBackend(); the system's code never sees it.
 #pragma once
 
-#include <d3d8.h>
 #include <windows.h>
+#include <d3d8.h>
 
 #include <string>
 #include <vector>

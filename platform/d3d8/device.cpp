@@ -1,6 +1,7 @@
 #include "platform/d3d8/device.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 #include <string>
 
@@ -14,9 +15,6 @@
 namespace d3d8 {
 namespace {
 
-// What the sampler reads with no texture bound: opaque white.
-const uint32_t kWhiteTexel = 0xFFFFFFFFu;
-
 bool ValidInterval(UINT interval) {
     switch (interval) {
         case D3DPRESENT_INTERVAL_DEFAULT:
@@ -26,19 +24,6 @@ bool ValidInterval(UINT interval) {
         case D3DPRESENT_INTERVAL_FOUR:
         case D3DPRESENT_INTERVAL_IMMEDIATE: return true;
         default: return false;
-    }
-}
-
-int DepthPassMask(DWORD func) {
-    switch (func) {
-        case D3DCMP_NEVER: return 0;
-        case D3DCMP_LESS: return kDepthLess;
-        case D3DCMP_EQUAL: return kDepthEqual;
-        case D3DCMP_LESSEQUAL: return kDepthLess | kDepthEqual;
-        case D3DCMP_GREATER: return kDepthGreater;
-        case D3DCMP_NOTEQUAL: return kDepthLess | kDepthGreater;
-        case D3DCMP_GREATEREQUAL: return kDepthGreater | kDepthEqual;
-        default: return kDepthLess | kDepthEqual | kDepthGreater;
     }
 }
 
@@ -100,6 +85,9 @@ HRESULT Device::Create(Direct3D* creator, HWND focusWindow, const D3DPRESENT_PAR
     }
     std::string why;
     if (!platform::GetBackend().OpenPresentation(window, width, height, &why)) {
+        // The one report of it: without it a user without a working display
+        // sees only the log's "Unable to create device.".
+        std::fprintf(stderr, "tarvisk: %s\n", why.empty() ? "cannot present" : why.c_str());
         created->Release();
         return D3DERR_NOTAVAILABLE;
     }
@@ -117,21 +105,9 @@ Device::Device(Direct3D* creator, HWND window, const D3DPRESENT_PARAMETERS& para
     creator->AddRef();
 }
 
-HRESULT Device::QueryInterface(REFIID, void** object) {
-    if (object != nullptr) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG Device::AddRef() { return ++references; }
-
-ULONG Device::Release() {
-    if (references == 0) return 0;
-    const ULONG left = --references;
-    if (left == 0) {
-        Shutdown();
-        if (resources == 0) delete this;
-    }
-    return left;
+void Device::LastReleased() {
+    Shutdown();
+    if (resources == 0) delete this;
 }
 
 // The final public release: lets go of bindings, presentation and creator.
@@ -155,7 +131,7 @@ void Device::Shutdown() {
 
 void Device::ResourceDestroyed() {
     --resources;
-    if (references == 0 && resources == 0 && !shuttingDown) delete this;
+    if (Released() && resources == 0 && !shuttingDown) delete this;
 }
 
 HRESULT Device::GetDirect3D(IDirect3D8** direct3d) {
@@ -356,87 +332,6 @@ HRESULT Device::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* strea
     return D3D_OK;
 }
 
-void Device::PrepareDraw(DrawState* draw) {
-    SpanSetup& s = draw->setup;
-    const DWORD* rs = state.renderStates;
-
-    // Depth.
-    DepthKind depth = DepthKind::None;
-    bool lessEqual = true;
-    if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && depthBuffer.Present()) {
-        depth = depthBuffer.bits == 16 ? DepthKind::U16 : DepthKind::U32;
-        lessEqual = rs[D3DRS_ZFUNC] == D3DCMP_LESSEQUAL;
-        s.depthPass = DepthPassMask(rs[D3DRS_ZFUNC]);
-        s.depthWrite = rs[D3DRS_ZWRITEENABLE] != FALSE;
-        s.depth = depthBuffer.storage.get();
-        s.depthSurface = &depthBuffer;
-        s.depthPitch = depthBuffer.pitch * (depthBuffer.bits == 16 ? 2 : 4);
-        draw->depthScale = depthBuffer.MaxValue();
-    }
-
-    // Stage 0 colour: its operation on the texture and the diffuse colour.
-    const DWORD* ts = state.stageStates[0];
-    auto source = [](DWORD arg) {
-        return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE ? ColourKind::Texture
-                                                         : ColourKind::Diffuse;
-    };
-    ColourKind colour;
-    switch (ts[D3DTSS_COLOROP]) {
-        case D3DTOP_DISABLE: colour = ColourKind::Diffuse; break;
-        case D3DTOP_SELECTARG1: colour = source(ts[D3DTSS_COLORARG1]); break;
-        case D3DTOP_SELECTARG2: colour = source(ts[D3DTSS_COLORARG2]); break;
-        default: {
-            const ColourKind a = source(ts[D3DTSS_COLORARG1]), b = source(ts[D3DTSS_COLORARG2]);
-            colour = a == b ? a : ColourKind::Modulate;
-            break;
-        }
-    }
-    draw->needsTexture = colour != ColourKind::Diffuse;
-    draw->needsDiffuse = colour != ColourKind::Texture;
-    bool powerOfTwo = true;
-    if (draw->needsTexture) {
-        const Texture* texture = textures[0];
-        if (texture != nullptr) {
-            s.texels = texture->Texels();
-            s.texWidth = static_cast<int>(texture->Width());
-            s.texHeight = static_cast<int>(texture->Height());
-        } else {
-            s.texels = &kWhiteTexel;
-            s.texWidth = s.texHeight = 1;
-        }
-        powerOfTwo = (s.texWidth & (s.texWidth - 1)) == 0 && (s.texHeight & (s.texHeight - 1)) == 0;
-        s.texWidthShift = 0;
-        while ((1 << s.texWidthShift) < s.texWidth) ++s.texWidthShift;
-    }
-
-    // Target.
-    TargetKind target = TargetKind::Argb32;
-    Packed16Layout packed;
-    if (backBuffer.bytesPerPixel == 3) {
-        target = TargetKind::Rgb24;
-    } else if (GetPacked16Layout(backBuffer.format, &packed)) {
-        target = TargetKind::Packed16;
-        s.redDrop = 8 - packed.redBits;
-        s.greenDrop = 8 - packed.greenBits;
-        s.blueDrop = 8 - packed.blueBits;
-        s.redShift = packed.redShift;
-        s.greenShift = packed.greenShift;
-        s.blueShift = packed.blueShift;
-    }
-    s.colour = backBuffer.pixels.get();
-    s.colourSurface = &backBuffer;
-    s.colourPitch = backBuffer.pitch;
-
-    draw->span = SelectSpan(depth, lessEqual, colour, powerOfTwo, target);
-    draw->viewport = state.viewport;
-    draw->scissor = {static_cast<int>(state.viewport.X), static_cast<int>(state.viewport.Y),
-                     static_cast<int>(state.viewport.X + state.viewport.Width),
-                     static_cast<int>(state.viewport.Y + state.viewport.Height)};
-    const DWORD cull = rs[D3DRS_CULLMODE];
-    draw->cull =
-        cull == D3DCULL_CW || cull == D3DCULL_CCW ? static_cast<D3DCULL>(cull) : D3DCULL_NONE;
-}
-
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
     if (!inScene) return D3DERR_INVALIDCALL;  // drawing happens inside a scene only
     if (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN)
@@ -450,8 +345,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
         (static_cast<unsigned __int128>(startVertex) + vertices - 1) * streamStride + layout.size;
     if (vertices == 0 || end > stream->Length()) return D3DERR_INVALIDCALL;
 
-    DrawState draw;
-    PrepareDraw(&draw);
+    DrawState draw = MakeDrawState(state, backBuffer, depthBuffer, textures[0]);
     DrawInput input;
     input.layout = layout;
     input.firstVertex = stream->Data() + static_cast<size_t>(startVertex) * streamStride;

@@ -7,6 +7,7 @@
 #include "platform/d3d8/device_state.h"
 #include "platform/d3d8/framebuffer.h"
 #include "platform/d3d8/pipeline.h"
+#include "platform/d3d8/ref_counted.h"
 #include "platform/d3d8/vertex_format.h"
 
 namespace d3d8 {
@@ -15,16 +16,13 @@ class Direct3D;
 class Texture;
 class VertexBuffer;
 
-class Device final : public IDirect3DDevice8 {
+class Device final : public RefCounted<Device, IDirect3DDevice8> {
 public:
     // Checks the presentation parameters, allocates the buffers and opens
     // the backend's presentation; a negative result when any of it fails.
     static HRESULT Create(Direct3D* creator, HWND focusWindow,
                           const D3DPRESENT_PARAMETERS& parameters, Device** device);
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetDirect3D(IDirect3D8** direct3d) override;
     HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                           D3DPOOL pool, IDirect3DTexture8** texture) override;
@@ -55,7 +53,7 @@ public:
     // Resources keep the device's memory alive, not its public count.
     void ResourceCreated() { ++resources; }
     void ResourceDestroyed();
-    bool Released() const { return references == 0; }
+    using RefCounted::Released;
 
     // What the device was created with, for tests and the backend's view.
     HWND DeviceWindow() const { return window; }
@@ -63,16 +61,16 @@ public:
     int DepthBufferBits() const { return depthBuffer.bits; }  // 0: no depth buffer
 
 private:
+    friend RefCounted;
     Device(Direct3D* creator, HWND window, const D3DPRESENT_PARAMETERS& parameters);
     ~Device() = default;
+    void LastReleased();
     void Shutdown();
     D3DMATRIX* Transform(D3DTRANSFORMSTATETYPE state);
-    void PrepareDraw(DrawState* draw);
 
     Direct3D* creator;
     HWND window;
     D3DPRESENT_PARAMETERS parameters;
-    ULONG references = 1;
     unsigned resources = 0;
     bool shuttingDown = false;
     bool presentationOpen = false;

@@ -10,19 +10,6 @@
 
 namespace d3d8 {
 
-HRESULT Direct3D::QueryInterface(REFIID, void** object) {
-    if (object != nullptr) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG Direct3D::AddRef() { return ++references; }
-
-ULONG Direct3D::Release() {
-    const ULONG left = --references;
-    if (left == 0) delete this;
-    return left;
-}
-
 std::vector<D3DDISPLAYMODE> Direct3D::Modes() const {
     try {
         return platform::GetBackend().DisplayModes();

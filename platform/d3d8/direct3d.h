@@ -6,15 +6,14 @@
 
 #include <vector>
 
+#include "platform/d3d8/ref_counted.h"
+
 namespace d3d8 {
 
-class Direct3D final : public IDirect3D8 {
+class Direct3D final : public RefCounted<Direct3D, IDirect3D8> {
 public:
     Direct3D() = default;
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     UINT GetAdapterCount() override { return 1; }
     UINT GetAdapterModeCount(UINT adapter) override;
     HRESULT EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLAYMODE* displayMode) override;
@@ -31,9 +30,8 @@ public:
     bool DepthFormatAccepted(D3DFORMAT format) const;
 
 private:
+    friend RefCounted;
     ~Direct3D() = default;
-
-    ULONG references = 1;
 };
 
 }  // namespace d3d8

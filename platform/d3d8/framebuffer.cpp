@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
+#include "platform/backend/pixel_formats.h"
 #include "platform/d3d8/formats.h"
 
 namespace d3d8 {
@@ -81,12 +83,16 @@ void DepthSurface::SettleAll() {
     for (int y = 0; pending.count != 0 && y < height; ++y) Settle(y);
 }
 
-void AlignedFree::operator()(void* p) const { std::free(p); }
+// The aligned forms of operator new and delete, which every C++ runtime has
+// (Windows' C runtime has no aligned_alloc).
+constexpr std::align_val_t kSurfaceAlignment{64};
+
+void AlignedFree::operator()(void* p) const { ::operator delete(p, kSurfaceAlignment); }
 
 AlignedBytes AllocateAligned(size_t bytes) {
-    const size_t rounded = (bytes + 63) / 64 * 64;
-    void* p = std::aligned_alloc(64, rounded == 0 ? 64 : rounded);
-    if (p != nullptr) std::memset(p, 0, rounded == 0 ? 64 : rounded);
+    const size_t rounded = bytes == 0 ? 64 : (bytes + 63) / 64 * 64;
+    void* p = ::operator new(rounded, kSurfaceAlignment, std::nothrow);
+    if (p != nullptr) std::memset(p, 0, rounded);
     return AlignedBytes(static_cast<uint8_t*>(p));
 }
 
@@ -96,8 +102,8 @@ uint32_t DepthSurface::Quantise(float z) const {
 }
 
 bool CreateColourSurface(D3DFORMAT format, int width, int height, ColourSurface* surface) {
-    const int bytes = ColourBytes(format);
-    if (bytes == 0 || width <= 0 || height <= 0) return false;
+    if (!IsBackBufferFormat(format) || width <= 0 || height <= 0) return false;
+    const int bytes = platform::FindPixelFormat(format)->bytes;
     surface->format = format;
     surface->width = width;
     surface->height = height;
@@ -119,8 +125,9 @@ bool CreateDepthSurface(int bits, int width, int height, DepthSurface* surface) 
 }
 
 void FillColour(ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour) {
-    if (rect.left >= rect.right || rect.top >= rect.bottom) return;
-    const uint32_t packed = PackColour(surface.format, colour);
+    const platform::PixelFormat* format = platform::FindPixelFormat(surface.format);
+    if (format == nullptr || rect.left >= rect.right || rect.top >= rect.bottom) return;
+    const uint32_t packed = platform::Pack(*format, colour);
     const int rowBytes = surface.width * surface.bytesPerPixel;
     if (surface.bytesPerPixel == 3) {
         // A 3-byte pixel does not tile 16 bytes: fill row by row.

@@ -5,23 +5,10 @@
 
 #include <d3d8.h>
 
-#include "platform/d3d8/framebuffer.h"
-#include "platform/d3d8/span.h"
+#include "platform/d3d8/draw_state.h"
 #include "platform/d3d8/transform.h"
 
 namespace d3d8 {
-
-// What stays fixed for one draw.
-struct DrawState {
-    SpanFunction span = nullptr;
-    SpanSetup setup;      // target, depth, texture; planes are filled per triangle
-    PixelRect scissor{};  // the viewport's pixels
-    D3DVIEWPORT8 viewport{};
-    D3DCULL cull = D3DCULL_CCW;
-    bool needsTexture = false;
-    bool needsDiffuse = false;
-    double depthScale = 0;  // the depth format's largest value; 0 without depth test
-};
 
 // Clip space to screen: x' = X + (1 + x/w) W/2, y' = Y + (1 - y/w) H/2,
 // z' = MinZ + z/w (MaxZ - MinZ).

@@ -18,7 +18,6 @@ enum class TargetKind { Argb32, Rgb24, Packed16 };
 // A value across the triangle: c + dx * x + dy * y at pixel centre (x, y).
 struct Plane {
     double c = 0, dx = 0, dy = 0;
-    double At(double x, double y) const { return c + dx * x + dy * y; }
 };
 
 // Compare results that pass the depth test.

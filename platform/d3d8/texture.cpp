@@ -55,19 +55,6 @@ Texture::Texture(Device* device, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                  std::vector<Level> levels)
     : link(device), usage(usage), format(format), pool(pool), levels(std::move(levels)) {}
 
-HRESULT Texture::QueryInterface(REFIID, void** object) {
-    if (object != nullptr) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG Texture::AddRef() { return ++references; }
-
-ULONG Texture::Release() {
-    const ULONG left = --references;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
     if (desc == nullptr || level >= levels.size()) return D3DERR_INVALIDCALL;
     const Level& l = levels[level];

@@ -8,19 +8,17 @@
 #include <memory>
 #include <vector>
 
+#include "platform/d3d8/ref_counted.h"
 #include "platform/d3d8/resource.h"
 
 namespace d3d8 {
 
-class Texture final : public IDirect3DTexture8 {
+class Texture final : public RefCounted<Texture, IDirect3DTexture8> {
 public:
     // Null when the arguments are bad (result in *why) or memory is short.
     static Texture* Create(Device* device, UINT width, UINT height, UINT levels, DWORD usage,
                            D3DFORMAT format, D3DPOOL pool, HRESULT* why);
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetDevice(IDirect3DDevice8** device) override { return link.GetDevice(device); }
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
     DWORD GetLevelCount() override { return static_cast<DWORD>(levels.size()); }
@@ -36,6 +34,7 @@ public:
     UINT Height() const { return levels[0].height; }
 
 private:
+    friend RefCounted;
     struct Level {
         UINT width, height;
         std::unique_ptr<uint32_t[]> texels;
@@ -46,7 +45,6 @@ private:
     ~Texture() = default;
 
     DeviceLink link;
-    ULONG references = 1;
     DWORD usage;
     D3DFORMAT format;
     D3DPOOL pool;

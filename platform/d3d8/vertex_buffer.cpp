@@ -40,19 +40,6 @@ VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, 
                            std::unique_ptr<BYTE[]> bytes)
     : link(device), length(length), usage(usage), fvf(fvf), pool(pool), bytes(std::move(bytes)) {}
 
-HRESULT VertexBuffer::QueryInterface(REFIID, void** object) {
-    if (object != nullptr) *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG VertexBuffer::AddRef() { return ++references; }
-
-ULONG VertexBuffer::Release() {
-    const ULONG left = --references;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT VertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD) {
     if (data == nullptr) return D3DERR_INVALIDCALL;
     *data = nullptr;

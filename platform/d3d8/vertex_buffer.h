@@ -5,19 +5,17 @@
 
 #include <memory>
 
+#include "platform/d3d8/ref_counted.h"
 #include "platform/d3d8/resource.h"
 
 namespace d3d8 {
 
-class VertexBuffer final : public IDirect3DVertexBuffer8 {
+class VertexBuffer final : public RefCounted<VertexBuffer, IDirect3DVertexBuffer8> {
 public:
     // Null when the arguments are bad (result in *why) or memory is short.
     static VertexBuffer* Create(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                 HRESULT* why);
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetDevice(IDirect3DDevice8** device) override { return link.GetDevice(device); }
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
     HRESULT Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD flags) override;
@@ -29,12 +27,12 @@ public:
     UINT Length() const { return length; }
 
 private:
+    friend RefCounted;
     VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                  std::unique_ptr<BYTE[]> bytes);
     ~VertexBuffer() = default;
 
     DeviceLink link;
-    ULONG references = 1;
     UINT length;
     DWORD usage;
     DWORD fvf;

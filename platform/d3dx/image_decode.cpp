@@ -1,12 +1,17 @@
 #include "platform/d3dx/image_decode.h"
 
+#if TARVISK_HAVE_SDL_IMAGE
 #include <SDL.h>
 #include <SDL_image.h>
+#endif
 #include <stb_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <utility>
+
+#include "platform/d3dx/stb_block_limit.h"
 
 namespace d3dx {
 
@@ -84,10 +89,11 @@ bool StbSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) 
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) return false;
     *width = w;
-    *height = h;
+    *height = h < 0 ? -int64_t{h} : h;  // a top-down BMP's height, as its header has it
     return true;
 }
 
+#if TARVISK_HAVE_SDL_IMAGE
 // Whether SDL_ConvertPixels can turn the surface into ARGB words on its
 // own, opaque: no alpha channel, no palette (which may carry alpha) and no
 // colour key (which marks pixels transparent).
@@ -143,6 +149,48 @@ bool DecodeWithSdl(const uint8_t* data, size_t size, const char* type, DecodedIm
     return true;
 }
 
+#endif
+
+// The largest block stb_image may take for a PNG, or 0 to refuse it
+// unread. Deflate expands at most 1032-fold, so compressed data too short for
+// the raw rows the header claims cannot be a whole image. A whole one takes
+// no block beyond twice its raw rows (an interlaced image grows the inflate
+// buffer once), 8 bytes a pixel for the picture (16-bit channels) and twice
+// the compressed data; a stream that inflates beyond that is refused there.
+size_t PngBlockLimit(const uint8_t* data, size_t size) {
+    if (size < 29) return 0;
+    const uint64_t width = Be32(data + 16), height = Be32(data + 20);
+    const uint32_t depth = data[24], colourType = data[25];
+    const bool interlaced = data[28] != 0;
+    static constexpr uint32_t kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+    if (colourType > 6 || kChannels[colourType] == 0 || depth == 0 || depth > 16) return 0;
+    const uint64_t bitsPerPixel = uint64_t{kChannels[colourType]} * depth;
+
+    // The filter byte and packed pixels of every row (of every pass).
+    auto rows = [bitsPerPixel](uint64_t w, uint64_t h) -> uint64_t {
+        return w == 0 || h == 0 ? 0 : h * (1 + (w * bitsPerPixel + 7) / 8);
+    };
+    static constexpr struct {
+        uint32_t x, y, dx, dy;
+    } kPasses[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    uint64_t raw = 0;
+    if (!interlaced) raw = rows(width, height);
+    if (interlaced)
+        for (const auto& p : kPasses)
+            raw += rows((width + p.dx - 1 - p.x) / p.dx, (height + p.dy - 1 - p.y) / p.dy);
+
+    uint64_t compressed = 0;
+    for (size_t at = 8; size - at >= 12;) {
+        const uint32_t length = Be32(data + at);
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) compressed += length;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+        at += 12 + size_t{length};
+    }
+    if (raw > 1032 * compressed + 64) return 0;
+    return static_cast<size_t>(std::max({2 * raw, width * height * 8, 2 * compressed + 65536}));
+}
+
 bool DecodeWithStb(const uint8_t* data, size_t size, DecodedImage* image) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
@@ -196,33 +244,67 @@ bool ReadImageHeader(const uint8_t* data, size_t size, ImageKind* kind, uint32_t
     return true;
 }
 
+namespace {
+
+// stb_image, asked only when it reports the size checked from the header,
+// so that its allocation is bounded by that check.
+bool DecodeWithStbAt(const uint8_t* data, size_t size, uint32_t width, uint32_t height,
+                     DecodedImage* image) {
+    int64_t stbW = 0, stbH = 0;
+    return StbSize(data, size, &stbW, &stbH) && stbW == width && stbH == height &&
+           DecodeWithStb(data, size, image);
+}
+
+// The decoded picture, if it has the header's size.
+bool Accept(DecodedImage&& decoded, uint32_t width, uint32_t height, DecodedImage* image) {
+    if (decoded.width != width || decoded.height != height) return false;
+    *image = std::move(decoded);
+    return true;
+}
+
+}  // namespace
+
+bool DecodeImageBuiltIn(const uint8_t* data, size_t size, DecodedImage* image) {
+    ImageKind kind = ImageKind::Unknown;
+    uint32_t width = 0, height = 0;
+    if (image == nullptr || !ReadImageHeader(data, size, &kind, &width, &height)) return false;
+
+    DecodedImage decoded;
+    bool ok = false;
+    if (kind == ImageKind::Png) {
+        const size_t limit = PngBlockLimit(data, size);
+        const StbBlockLimit bounded(limit);
+        ok = limit != 0 && DecodeWithStbAt(data, size, width, height, &decoded);
+    } else {
+        ok = DecodeWithStbAt(data, size, width, height, &decoded);
+    }
+    return ok && Accept(std::move(decoded), width, height, image);
+}
+
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* image) {
+#if TARVISK_HAVE_SDL_IMAGE
     ImageKind kind = ImageKind::Unknown;
     uint32_t width = 0, height = 0;
     if (image == nullptr || !ReadImageHeader(data, size, &kind, &width, &height)) return false;
 
     // BMP: SDL_image reads more of its common forms; stb_image reads a few
     // that SDL_image refuses (e.g. 32-bit bit fields in an unusual order).
-    // PNG: SDL_image (libpng inflates row by row; stb_image grows its
-    // inflate buffer to gigabytes on a small compressed bomb). JPEG and TGA:
-    // stb_image. stb is only asked when it reports the size checked above,
-    // so its allocation is bounded by that check.
+    // PNG: SDL_image (libpng inflates row by row). JPEG and TGA: stb_image.
     DecodedImage decoded;
     bool ok = false;
     if (kind == ImageKind::Bmp || kind == ImageKind::Png)
         ok = DecodeWithSdl(data, size, kind == ImageKind::Bmp ? "BMP" : "PNG", &decoded);
-    if (!ok && kind != ImageKind::Png) {
-        int64_t stbW = 0, stbH = 0;
-        ok = StbSize(data, size, &stbW, &stbH) && stbW == width && stbH == height &&
-             DecodeWithStb(data, size, &decoded);
-    }
-    if (!ok || decoded.width != width || decoded.height != height) return false;
-    *image = std::move(decoded);
-    return true;
+    if (!ok && kind != ImageKind::Png) ok = DecodeWithStbAt(data, size, width, height, &decoded);
+    return ok && Accept(std::move(decoded), width, height, image);
+#else
+    return DecodeImageBuiltIn(data, size, image);
+#endif
 }
 
 DecodedImage::~DecodedImage() {
+#if TARVISK_HAVE_SDL_IMAGE
     if (surface != nullptr) SDL_FreeSurface(surface);
+#endif
     if (words != nullptr) stbi_image_free(words);
 }
 
@@ -247,6 +329,7 @@ bool DecodedImage::CopyArgb(void* rows, size_t pitch) const {
                         rowBytes);
         return true;
     }
+#if TARVISK_HAVE_SDL_IMAGE
     if (surface == nullptr || SDL_LockSurface(surface) != 0) return false;
     const bool converted =
         SDL_ConvertPixels(static_cast<int>(width), static_cast<int>(height),
@@ -254,6 +337,9 @@ bool DecodedImage::CopyArgb(void* rows, size_t pitch) const {
                           SDL_PIXELFORMAT_ARGB8888, rows, static_cast<int>(pitch)) == 0;
     SDL_UnlockSurface(surface);
     return converted;
+#else
+    return false;  // only SDL_image leaves a surface
+#endif
 }
 
 }  // namespace d3dx

@@ -8,11 +8,13 @@
 
 struct SDL_Surface;
 
+#include "platform/d3d8/raster_conventions.h"
+
 namespace d3dx {
 
 // The largest texture side the device accepts; anything bigger is refused
 // from its header, before any pixel memory is allocated.
-constexpr uint32_t kMaxImageSide = 4096;
+constexpr uint32_t kMaxImageSide = d3d8::kRaster.maxTextureSize;
 // An uncompressed 32-bit image of the largest size, plus room for headers,
 // palettes and colour profiles.
 constexpr size_t kMaxImageFileBytes = size_t{kMaxImageSide} * kMaxImageSide * 4 + (4u << 20);
@@ -47,5 +49,11 @@ bool ReadImageHeader(const uint8_t* data, size_t size, ImageKind* kind, uint32_t
 // Decodes BMP (every common form, OS/2 headers included), PNG, JPEG and TGA.
 // False, with *image untouched, for anything it refuses or cannot decode.
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage* image);
+
+// The same with stb_image alone, the decoder compiled into the program. It
+// is DecodeImage where SDL2_image is not there (Windows); every build has it,
+// so that it is tested everywhere. stb_image refuses the BMP forms with run
+// lengths, and those with a palette before 16- or 24-bit pixels.
+bool DecodeImageBuiltIn(const uint8_t* data, size_t size, DecodedImage* image);
 
 }  // namespace d3dx

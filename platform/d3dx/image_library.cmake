@@ -1,16 +1,19 @@
-# The image decoders behind the texture loader, both from Debian packages:
-# SDL2_image (libsdl2-image-dev) for BMP and PNG, stb_image (libstb-dev) for
-# JPEG, TGA and the few BMP forms SDL2_image refuses.
-pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
-pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
-target_link_libraries(tarvisk_platform PRIVATE PkgConfig::SDL2_IMAGE)
+# The image decoders behind the texture loader. stb_image and
+# stb_image_write are compiled here from Debian's headers (libstb-dev) on
+# every platform, so that stb's allocations go through our limit. Linux adds
+# SDL2_image (libsdl2-image-dev) for BMP and PNG; Windows, which has no build
+# of it, decodes with stb_image alone.
+find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
-if(TARVISK_FUZZ)
-  # The fuzzer needs to see inside the decoder: compile the same Debian
-  # header here, instrumented, instead of linking the shared library.
-  target_sources(tarvisk_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/stb_image_source.c)
-  target_include_directories(tarvisk_platform PRIVATE ${STB_INCLUDE_DIRS})
-  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/stb_image_source.c PROPERTIES COMPILE_OPTIONS -w)
-else()
-  target_link_libraries(tarvisk_platform PRIVATE PkgConfig::STB)
+add_library(tarvisk_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/stb_source.cpp)
+target_include_directories(tarvisk_stb SYSTEM PUBLIC ${STB_INCLUDE_DIR})
+target_include_directories(tarvisk_stb PRIVATE ${CMAKE_SOURCE_DIR})
+# Others' code: their warnings are not ours to fix.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/stb_source.cpp PROPERTIES COMPILE_OPTIONS -w)
+target_link_libraries(tarvisk_platform PUBLIC tarvisk_stb)
+
+if(NOT WIN32)
+  pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+  target_link_libraries(tarvisk_platform PRIVATE PkgConfig::SDL2_IMAGE)
+  target_compile_definitions(tarvisk_platform PRIVATE TARVISK_HAVE_SDL_IMAGE=1)
 endif()

@@ -4,6 +4,17 @@
 
 #include <cmath>
 
+namespace {
+
+// Sine and cosine of a float, computed in double precision and rounded once:
+// the same bits on every platform for every angle the camera can reach (it
+// turns by at most 0.02 a frame), where the sinf and cosf of Linux's and of
+// Windows' C library round some of them differently.
+float Sine(float angle) { return static_cast<float>(std::sin(static_cast<double>(angle))); }
+float Cosine(float angle) { return static_cast<float>(std::cos(static_cast<double>(angle))); }
+
+}  // namespace
+
 D3DXMATRIX::D3DXMATRIX(float m11, float m12, float m13, float m14, float m21, float m22, float m23,
                        float m24, float m31, float m32, float m33, float m34, float m41, float m42,
                        float m43, float m44) {
@@ -48,19 +59,19 @@ D3DXMATRIX* WINAPI D3DXMatrixTranslation(D3DXMATRIX* out, float x, float y, floa
 }
 
 D3DXMATRIX* WINAPI D3DXMatrixRotationX(D3DXMATRIX* out, float angle) {
-    const float c = std::cos(angle), s = std::sin(angle);
+    const float c = Cosine(angle), s = Sine(angle);
     *out = D3DXMATRIX(1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1);
     return out;
 }
 
 D3DXMATRIX* WINAPI D3DXMatrixRotationY(D3DXMATRIX* out, float angle) {
-    const float c = std::cos(angle), s = std::sin(angle);
+    const float c = Cosine(angle), s = Sine(angle);
     *out = D3DXMATRIX(c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1);
     return out;
 }
 
 D3DXMATRIX* WINAPI D3DXMatrixRotationZ(D3DXMATRIX* out, float angle) {
-    const float c = std::cos(angle), s = std::sin(angle);
+    const float c = Cosine(angle), s = Sine(angle);
     *out = D3DXMATRIX(c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
     return out;
 }

@@ -363,6 +363,10 @@ typedef enum _D3DPRIMITIVETYPE {
 #define D3DFVF_TEX1 0x100
 #define D3DFVF_TEX2 0x200
 
+#ifdef _WIN32
+// GUID, IID and IUnknown are the platform's own.
+#include <unknwn.h>
+#else
 typedef struct _GUID {
     uint32_t Data1;
     uint16_t Data2;
@@ -370,9 +374,6 @@ typedef struct _GUID {
     uint8_t Data4[8];
 } GUID, IID;
 typedef const IID& REFIID;
-
-struct IDirect3D8;
-struct IDirect3DDevice8;
 
 struct IUnknown {
     virtual HRESULT QueryInterface(REFIID riid, void** object) = 0;
@@ -382,6 +383,10 @@ struct IUnknown {
 protected:
     ~IUnknown() = default;  // objects are freed by Release, never deleted
 };
+#endif
+
+struct IDirect3D8;
+struct IDirect3DDevice8;
 
 struct IDirect3D8 : IUnknown {
     virtual UINT GetAdapterCount() = 0;
@@ -475,4 +480,4 @@ typedef IDirect3DTexture8* LPDIRECT3DTEXTURE8;
 
 // Null for any version other than D3D_SDK_VERSION, or when the platform
 // has no graphics at all.
-IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion);
+extern "C" IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion);

@@ -6,8 +6,8 @@
 // release would end the run although the user never let go of it here.
 #pragma once
 
-#include <SDL.h>
 #include <windows.h>
+#include <SDL.h>
 
 #include <map>
 #include <optional>

@@ -1,17 +1,11 @@
 // The scaler's row step eight pixels at a time, for processors with AVX2
 // (chosen at run time by Scaler): one load and a permute where the eight
 // sources lie within one load, which is every group when scaling up; a
-// gather elsewhere.
+// gather elsewhere. This file alone is compiled with -mavx2 and defines
+// nothing else: no AVX2 code can stand in for a function used elsewhere.
 #include <immintrin.h>
 
 #include "platform/sdl/scale.h"
-
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
 
 namespace platform::sdl {
 
@@ -36,9 +30,3 @@ void ScaleRowAvx2(const uint32_t* source, uint32_t* target, int width, const int
 }
 
 }  // namespace platform::sdl
-
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif

@@ -75,8 +75,8 @@ bool VideoStart::Ready() {
         }
     }
     if (reason.empty()) note("no display driver");
+    // Reported once, by the device whose presentation this fails.
     error_ = "no display available (SDL: " + reason + ")";
-    std::fprintf(stderr, "tarvisk: %s\n", error_.c_str());  // the one report of it
     return false;
 }
 

@@ -14,8 +14,8 @@ public:
     VideoStart(const VideoStart&) = delete;
     VideoStart& operator=(const VideoStart&) = delete;
 
-    // Starts the video at the first call; false, with Error() set and said
-    // once on stderr, where no display can be had.
+    // Starts the video at the first call; false, with Error() set, where no
+    // display can be had.
     bool Ready();
     const std::string& Error() const { return error_; }
 

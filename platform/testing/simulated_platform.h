@@ -4,8 +4,8 @@
 // is the platform as the program meets it on a machine with one screen.
 #pragma once
 
-#include <d3d8.h>
 #include <windows.h>
+#include <d3d8.h>
 
 #include <optional>
 #include <vector>

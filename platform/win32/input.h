@@ -1,7 +1,10 @@
-// The Win32 stand-in's input seam for the backends and the replay tool.
+// The input seam for the backends and the replay tool: the Win32 stand-in's
+// on Linux, platform/windows/win32_seams.cpp's on Windows.
 #pragma once
 
 #include <windows.h>
+
+#include <cstdint>
 
 namespace platform {
 
@@ -14,6 +17,12 @@ BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // which the default handling of Alt+F4 reads), the previous key state (set
 // on a repeat and on every release) and the transition state (set on a
 // release). The scan code and extended-key bits are left 0: nothing reads them.
-LPARAM KeyMessageLParam(bool release, bool repeat, bool altHeld);
+inline LPARAM KeyMessageLParam(bool release, bool repeat, bool altHeld) {
+    uint32_t bits = 1;  // repeat count
+    if (altHeld) bits |= 1u << 29;
+    if (release || repeat) bits |= 1u << 30;
+    if (release) bits |= 1u << 31;
+    return static_cast<LPARAM>(bits);  // zero-extended, as on 64-bit Windows
+}
 
 }  // namespace platform

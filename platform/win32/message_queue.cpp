@@ -82,14 +82,6 @@ BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-LPARAM KeyMessageLParam(bool release, bool repeat, bool altHeld) {
-    uint32_t bits = 1;  // repeat count
-    if (altHeld) bits |= 1u << 29;
-    if (release || repeat) bits |= 1u << 30;
-    if (release) bits |= 1u << 31;
-    return static_cast<LPARAM>(bits);  // zero-extended, as on 64-bit Windows
-}
-
 }  // namespace platform
 
 using namespace platform::win32;

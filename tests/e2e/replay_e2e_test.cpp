@@ -2,8 +2,8 @@
 // failures, the motion trace of a scripted walk, the pictures it writes and
 // the tool's own bad arguments; and the real program without a display.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <sstream>

@@ -1,6 +1,21 @@
 #!/bin/sh
-# Usage: check.sh OBJDUMP OBJECT...
-# Fails if an object holds a fused multiply-add or an x87 instruction.
+# Usage: check.sh [--aligned-stack-spills] OBJDUMP OBJECT...
+# Fails if an object holds a fused multiply-add or an x87 instruction; with
+# --aligned-stack-spills, if it moves a 32-byte register to or from the stack
+# with an instruction that needs 32-byte alignment (Win64 aligns the stack
+# to 16 bytes only, so such a spill faults on every other call).
+forbidden() {
+  grep -E '^[[:space:]]*[0-9a-f]+:[[:space:]]+(vfn?m(add|sub)|fld|fst|fild|fist|fadd|fsub|fmul|fdiv)[a-z0-9]*([[:space:]]|$)'
+}
+clean="no fused multiply-add, no x87"
+if [ "$1" = "--aligned-stack-spills" ]; then
+  forbidden() {
+    grep -E '[[:space:]]vmov(aps|apd|dqa|dqa32|dqa64|ntps|ntpd|ntdq)[[:space:]]' |
+      grep -E '%ymm' | grep -E '\((%rsp|%rbp)\)'
+  }
+  clean="no aligned 32-byte stack spill"
+  shift
+fi
 objdump=$1
 shift
 status=0
@@ -10,14 +25,13 @@ for object in "$@"; do
     status=1
     continue
   fi
-  found=$("$objdump" -d --no-show-raw-insn "$object" |
-          grep -E '^[[:space:]]*[0-9a-f]+:[[:space:]]+(vfn?m(add|sub)|fld|fst|fild|fist|fadd|fsub|fmul|fdiv)[a-z0-9]*([[:space:]]|$)')
+  found=$("$objdump" -d --no-show-raw-insn "$object" | forbidden)
   if [ -n "$found" ]; then
     echo "$object:"
     echo "$found"
     status=1
   else
-    echo "$object: no fused multiply-add, no x87"
+    echo "$object: $clean"
   fi
 done
 exit $status

@@ -1,11 +1,14 @@
-// Any bytes through the texture loader onto a recording device: refused or
-// turned into one texture of a size the device takes, never a crash, an
-// out-of-bounds access or an unbounded allocation.
+// Any bytes through the texture loader onto a recording device, and through
+// the decoders the Windows build uses alone: refused or turned into one
+// picture of a size the device takes, never a crash, an out-of-bounds access
+// or an unbounded allocation.
 #include <d3dx8.h>
 
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/d3d8/raster_conventions.h"
+#include "platform/d3dx/image_decode.h"
 #include "support/recording_d3d.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,11 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (SUCCEEDED(result)) {
         const auto* made = static_cast<test_support::RecordingTexture*>(texture);
         if (device.textures.size() != 1 || made != device.textures[0] || made->width == 0 ||
-            made->height == 0 || made->width > 4096 || made->height > 4096)
+            made->height == 0 || made->width > d3d8::kRaster.maxTextureSize ||
+            made->height > d3d8::kRaster.maxTextureSize)
             __builtin_trap();
         texture->Release();
     } else if (texture != nullptr) {
         __builtin_trap();  // a failure wrote the caller's pointer
     }
+
+    d3dx::DecodedImage image;
+    if (d3dx::DecodeImageBuiltIn(data, size, &image) &&
+        (image.width == 0 || image.height == 0 || image.width > d3d8::kRaster.maxTextureSize ||
+         image.height > d3d8::kRaster.maxTextureSize || image.words == nullptr))
+        __builtin_trap();
     return 0;
 }

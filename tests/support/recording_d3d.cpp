@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/d3d8/raster_conventions.h"
+
 namespace test_support {
 
 namespace {
@@ -95,7 +97,9 @@ HRESULT RecordingDevice::CreateTexture(UINT width, UINT height, UINT levels, DWO
                                        IDirect3DTexture8** texture) {
     log->Add("CreateTexture" + Args({width, height, levels, usage, format, pool}));
     if (FAILED(createTextureResult)) return createTextureResult;
-    if (width == 0 || height == 0 || width > 4096 || height > 4096) return D3DERR_INVALIDCALL;
+    if (width == 0 || height == 0 || width > d3d8::kRaster.maxTextureSize ||
+        height > d3d8::kRaster.maxTextureSize)
+        return D3DERR_INVALIDCALL;
     auto* created = new RecordingTexture(log, width, height, format);
     created->lockResult = textureLockResult;
     textures.push_back(created);

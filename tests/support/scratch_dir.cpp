@@ -1,16 +1,27 @@
 #include "support/scratch_dir.h"
 
-#include <stdlib.h>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/testing/simulated_platform.h"
 
 namespace test_support {
 
 ScratchDir::ScratchDir() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvisk-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+    // A name nobody has taken: creating the folder fails for one that exists.
+    std::random_device random;
+    std::error_code problem;
+    for (int attempt = 0;; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tarvisk-test-%08x", static_cast<unsigned>(random()));
+        path_ = std::filesystem::temp_directory_path() / name;
+        if (std::filesystem::create_directory(path_, problem)) break;
+        if (attempt == 100)
+            throw std::runtime_error("cannot make a folder in " + path_.parent_path().string());
+    }
     std::filesystem::current_path(path_);
 }
 

@@ -2,8 +2,8 @@
 // their size each (every 4 × 4 block averaged), six to a row, left to right
 // in the order given, on a dark grey ground.
 //   tarvisk-sheet OUT.png IN.png...
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <cstdio>
 #include <memory>

@@ -2,10 +2,9 @@
 // backend, unpaced, with a key script in place of a keyboard, and writes the
 // frames asked for as PNG pictures, the camera's motion trace and, as the
 // program always does, "log.txt" in the run's folder.
-#include <mmsystem.h>
-#include <stb/stb_image_write.h>
-#include <unistd.h>
 #include <windows.h>
+#include <mmsystem.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -72,7 +71,7 @@ bool WritePng(const fs::path& path, const platform::FrameImage& frame) try {
         rgb[i * 3 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
         rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
     }
-    return stbi_write_png(path.c_str(), frame.width, frame.height, 3, rgb.data(),
+    return stbi_write_png(path.string().c_str(), frame.width, frame.height, 3, rgb.data(),
                           frame.width * 3) != 0;
 } catch (const std::bad_alloc&) {
     return false;  // a picture not written, not the end of the run
@@ -104,23 +103,23 @@ int main(int argc, char** argv) {
     const fs::path outDir = options.out.empty() ? started : fs::absolute(options.out, problem);
     const fs::path runDir = options.dir.empty() ? started : fs::absolute(options.dir, problem);
     if (!fs::is_directory(runDir, problem)) {
-        std::fprintf(stderr, "tarvisk-replay: --dir %s is not a folder\n%s", runDir.c_str(),
-                     replay::kUsage);
+        std::fprintf(stderr, "tarvisk-replay: --dir %s is not a folder\n%s",
+                     runDir.string().c_str(), replay::kUsage);
         return 2;
     }
     const bool anyPng = options.pngEvery != 0 || !options.pngFrames.empty();
     if (anyPng && !fs::is_directory(outDir, problem) && !fs::create_directories(outDir, problem)) {
-        std::fprintf(stderr, "tarvisk-replay: cannot make the folder %s: %s\n", outDir.c_str(),
-                     problem.message().c_str());
+        std::fprintf(stderr, "tarvisk-replay: cannot make the folder %s: %s\n",
+                     outDir.string().c_str(), problem.message().c_str());
         return 1;
     }
     FILE* trace = nullptr;
     if (!options.trace.empty()) {
         const fs::path tracePath = fs::absolute(options.trace, problem);
-        trace = std::fopen(tracePath.c_str(), "wb");
+        trace = std::fopen(tracePath.string().c_str(), "wb");
         if (trace == nullptr) {
-            std::fprintf(stderr, "tarvisk-replay: cannot write %s: %s\n", tracePath.c_str(),
-                         std::strerror(errno));
+            std::fprintf(stderr, "tarvisk-replay: cannot write %s: %s\n",
+                         tracePath.string().c_str(), std::strerror(errno));
             return 1;
         }
         WriteMotionTraceHeader(trace);
@@ -145,14 +144,15 @@ int main(int argc, char** argv) {
         if (wanted && !WritePng(PngPath(outDir, number), frame)) {
             if (!pngFailed)
                 std::fprintf(stderr, "tarvisk-replay: cannot write %s\n",
-                             PngPath(outDir, number).c_str());
+                             PngPath(outDir, number).string().c_str());
             pngFailed = true;
         }
     });
 
-    if (chdir(runDir.c_str()) != 0) {
-        std::fprintf(stderr, "tarvisk-replay: cannot enter %s: %s\n", runDir.c_str(),
-                     std::strerror(errno));
+    fs::current_path(runDir, problem);
+    if (problem) {
+        std::fprintf(stderr, "tarvisk-replay: cannot enter %s: %s\n", runDir.string().c_str(),
+                     problem.message().c_str());
         return 2;
     }
     const int exitCode =

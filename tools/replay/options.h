@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <d3d8.h>
 
 #include <filesystem>
 #include <set>

@@ -1,0 +1,36 @@
+// IUnknown for the device's objects: no interface beyond their own, and an
+// honest public reference count that starts at 1. At the last Release,
+// Self::LastReleased() runs: unless Self has its own (the device, which
+// its resources keep allocated), that deletes the object.
+#pragma once
+
+#include <d3d8.h>
+
+namespace d3d8 {
+
+template <class Self, class Interface>
+class RefCounted : public Interface {
+public:
+    HRESULT QueryInterface(REFIID, void** object) override {
+        if (object != nullptr) *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override {
+        if (references == 0) return 0;  // released already, kept for its resources
+        const ULONG left = --references;
+        if (left == 0) static_cast<Self*>(this)->LastReleased();
+        return left;
+    }
+
+protected:
+    RefCounted() = default;
+    ~RefCounted() = default;
+    bool Released() const { return references == 0; }
+    void LastReleased() { delete static_cast<Self*>(this); }
+
+private:
+    ULONG references = 1;
+};
+
+}  // namespace d3d8

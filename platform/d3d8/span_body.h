@@ -1,0 +1,350 @@
+// The pixel stage, written once over a lane type. span.cpp includes it with
+// four-wide SSE2 lanes, span_avx2.cpp with eight-wide AVX2 lanes, each inside
+// its own anonymous namespace after defining:
+//   kLanes                  pixels in a group
+//   Floats, Ints, Longs     kLanes floats, 32-bit integers (masks too: all
+//                           bits of a lane set or clear), 64-bit integers
+//   Count                   a shift count, set once per span
+// and the few operations on them used below.
+//
+// Nothing here may call an inline function of a header (a member function
+// defined in span.h, say): compiled for AVX2, its copy could stand in for
+// the one used elsewhere.
+
+// ---- Shared arithmetic ----------------------------------------------------------
+
+double PlaneValue(const Plane& p, double x, double y) { return p.c + p.dx * x + p.dy * y; }
+
+// Into 0..high; not a number becomes 0.
+double Clamp(double v, double high) { return v > 0.0 ? (v < high ? v : high) : 0.0; }
+
+// A plane along one row: its value at the row's first group, plus its step
+// per pixel times each lane's offset from there (no accumulated error).
+struct RowPlane {
+    Floats start, dx;
+    void Begin(const Plane& p, double x, double y) {
+        start = Fill(static_cast<float>(PlaneValue(p, x, y)));
+        dx = Fill(static_cast<float>(p.dx));
+    }
+    Floats At(Floats offset) const { return start + dx * offset; }
+};
+
+// ---- Depth: test and write ------------------------------------------------------
+
+// Depth along the row is exact fixed point: the format's units with 32
+// fraction bits, stepped from the row's first to its last pixel, both clamped
+// to the format's range, so no pixel of the row can leave that range.
+struct DepthRow {
+    Longs values, step;
+
+    void Begin(const SpanSetup& s, int y, int xs, int xe, int xg) {
+        auto fixed = [&](int x) {
+            const double v = Clamp(PlaneValue(s.depthValue, x, y), s.depthMax);
+            return static_cast<uint64_t>(v * 4294967296.0);
+        };
+        const uint64_t first = fixed(xs);
+        const uint64_t last = fixed(xe - 1);
+        const int n = xe - xs;
+        // Wrapping 64-bit arithmetic: every covered pixel's true value is in range.
+        const uint64_t perPixel =
+            n > 1 ? static_cast<uint64_t>(
+                        (static_cast<__int128>(last) - static_cast<__int128>(first)) / (n - 1))
+                  : 0;
+        uint64_t lane[kLanes];
+        for (int i = 0; i < kLanes; ++i)
+            lane[i] = first + perPixel * static_cast<uint64_t>(static_cast<int64_t>(xg + i - xs));
+        values = LoadLongs(lane);
+        step = FillLongs(perPixel * kLanes);
+    }
+    Ints Values() const { return HighHalves(values); }  // the integer parts
+    void Next() { values = values + step; }
+};
+
+struct DepthCompare {
+    Ints less, equal, greater;
+    void Begin(int pass) {
+        less = Fill(pass & kDepthLess ? -1 : 0);
+        equal = Fill(pass & kDepthEqual ? -1 : 0);
+        greater = Fill(pass & kDepthGreater ? -1 : 0);
+    }
+    // a and b are signed-comparable.
+    template <bool LessEqual>
+    Ints Pass(Ints cover, Ints a, Ints b) const {
+        const Ints gt = Greater(a, b);
+        if constexpr (LessEqual) return AndNot(gt, cover);
+        const Ints lt = Greater(b, a);
+        const Ints eq = Equal(a, b);
+        return ((lt & less) | (eq & equal) | (gt & greater)) & cover;
+    }
+};
+
+template <DepthKind Kind, bool LessEqual>
+struct DepthStage {
+    uint8_t* row;
+    bool write;
+    DepthRow values;
+    DepthCompare compare;
+
+    void Begin(const SpanSetup& s, int y, int xs, int xe, int xg) {
+        row = s.depth + static_cast<ptrdiff_t>(y) * s.depthPitch;
+        write = s.depthWrite;
+        values.Begin(s, y, xs, xe, xg);
+        compare.Begin(s.depthPass);
+    }
+    Ints Test(Ints cover, int x) {
+        const Ints z = values.Values();
+        if constexpr (Kind == DepthKind::U32) {
+            uint8_t* p = row + x * 4;
+            const Ints old = Load32(p);
+            const Ints sign = Fill(static_cast<int>(0x80000000u));
+            const Ints pass = compare.template Pass<LessEqual>(cover, z ^ sign, old ^ sign);
+            if (write) Store32(p, Select(pass, z, old));
+            return pass;
+        } else {
+            uint8_t* p = row + x * 2;
+            const Ints old = Load16(p);
+            const Ints pass = compare.template Pass<LessEqual>(cover, z, old);
+            if (write) Store16(p, Select(pass, z, old));
+            return pass;
+        }
+    }
+    void Next() { values.Next(); }
+};
+
+template <bool LessEqual>
+struct DepthStage<DepthKind::None, LessEqual> {
+    void Begin(const SpanSetup&, int, int, int, int) {}
+    Ints Test(Ints cover, int) { return cover; }
+    void Next() {}
+};
+
+// ---- Colour: texture, diffuse, or their product ---------------------------------
+
+template <bool PowerOfTwo>
+struct Sampler {
+    const uint32_t* texels;
+    Ints widthMask, heightMask;
+    Count shift;
+    Floats width, height, invWidth, invHeight, lastU, lastV;
+
+    void Begin(const SpanSetup& s) {
+        texels = s.texels;
+        widthMask = Fill(s.texWidth - 1);
+        heightMask = Fill(s.texHeight - 1);
+        shift = CountOf(s.texWidthShift);
+        width = Fill(static_cast<float>(s.texWidth));
+        height = Fill(static_cast<float>(s.texHeight));
+        invWidth = Fill(1.0f / s.texWidth);
+        invHeight = Fill(1.0f / s.texHeight);
+        lastU = Fill(static_cast<float>(s.texWidth - 1));
+        lastV = Fill(static_cast<float>(s.texHeight - 1));
+    }
+
+    // t mod size for t >= 0 in texels, exact below 2^24, clamped so that no
+    // value (however wild) indexes outside the texture.
+    static Floats Wrap(Floats t, Floats size, Floats inverse, Floats last) {
+        const Floats zero = Fill(0.0f);
+        const Floats whole = ToFloats(Truncate(t));
+        const Floats turns = ToFloats(Truncate(whole * inverse));
+        Floats r = whole - turns * size;
+        r = r + (Less(r, zero) & size);
+        r = r - (GreaterEqual(r, size) & size);
+        return Min(Max(r, zero), last);
+    }
+
+    Ints Fetch(Floats u, Floats v) const {
+        if constexpr (PowerOfTwo) {
+            const Ints iu = Truncate(u) & widthMask;
+            const Ints iv = Truncate(v) & heightMask;
+            return Gather(texels, ShiftLeft(iv, shift) | iu);
+        } else {
+            const Floats wu = Wrap(u, width, invWidth, lastU);
+            const Floats wv = Wrap(v, height, invHeight, lastV);
+            return Gather(texels, Truncate(wv * width + wu));
+        }
+    }
+};
+
+// One diffuse channel, perspective-correct, rounded into 0..255.
+Ints Channel(const RowPlane& p, Floats offset, Floats w) {
+    return Round(Min(Max(p.At(offset) * w, Fill(0.0f)), Fill(255.0f)));
+}
+
+// round(a * b / 255) for bytes a (the low byte of texel) and b.
+Ints Product(Ints texel, Ints b) {
+    const Ints x = MulLow16(texel & Fill(0xFF), b) + Fill(128);
+    return (x + (x >> 8)) >> 8;
+}
+
+template <ColourKind Kind, bool PowerOfTwo>
+struct ColourStage {
+    RowPlane rhw, u, v, red, green, blue;
+    Sampler<PowerOfTwo> sampler;
+
+    void Begin(const SpanSetup& s, double x, double y) {
+        rhw.Begin(s.rhw, x, y);
+        if constexpr (Kind != ColourKind::Diffuse) {
+            u.Begin(s.u, x, y);
+            v.Begin(s.v, x, y);
+            sampler.Begin(s);
+        }
+        if constexpr (Kind != ColourKind::Texture) {
+            red.Begin(s.red, x, y);
+            green.Begin(s.green, x, y);
+            blue.Begin(s.blue, x, y);
+        }
+    }
+
+    Ints Shade(Floats offset) const {
+        const Floats r = rhw.At(offset);
+        const Ints opaque = Fill(static_cast<int>(0xFF000000u));
+        if constexpr (Kind == ColourKind::Texture) {
+            return sampler.Fetch(u.At(offset) / r, v.At(offset) / r);
+        } else {
+            const Floats w = Fill(1.0f) / r;
+            const Ints cr = Channel(red, offset, w), cg = Channel(green, offset, w),
+                       cb = Channel(blue, offset, w);
+            if constexpr (Kind == ColourKind::Diffuse) {
+                return (cr << 16) | (cg << 8) | cb | opaque;
+            } else {
+                const Ints t = sampler.Fetch(u.At(offset) / r, v.At(offset) / r);
+                return (Product(t >> 16, cr) << 16) | (Product(t >> 8, cg) << 8) | Product(t, cb) |
+                       (t & opaque);
+            }
+        }
+    }
+};
+
+// ---- Target: colour write in the back buffer's format ---------------------------
+
+template <TargetKind Kind>
+struct TargetStage;
+
+// The row of the back buffer a target stage writes.
+struct TargetRow {
+    uint8_t* row;
+    void Begin(const SpanSetup& s, int y) {
+        row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch;
+    }
+};
+
+template <>
+struct TargetStage<TargetKind::Argb32> : TargetRow {
+    void Write(int x, Ints c, Ints pass) const {
+        uint8_t* p = row + x * 4;
+        // A whole group needs no read of what it covers.
+        Store32(p, All(pass) ? c : Select(pass, c, Load32(p)));
+    }
+};
+
+template <>
+struct TargetStage<TargetKind::Packed16> : TargetRow {
+    // One channel: its 8 bits at `from` in the ARGB word, `drop` low bits
+    // dropped, the rest moved to `to`.
+    struct Field {
+        Count right, left;
+        Ints mask;
+        void Begin(int from, int drop, int to) {
+            right = CountOf(from + drop);
+            mask = Fill((1 << (8 - drop)) - 1);
+            left = CountOf(to);
+        }
+        Ints Of(Ints c) const { return ShiftLeft(ShiftRight(c, right) & mask, left); }
+    };
+    Field red, green, blue;
+    void Begin(const SpanSetup& s, int y) {
+        TargetRow::Begin(s, y);
+        red.Begin(16, s.redDrop, s.redShift);
+        green.Begin(8, s.greenDrop, s.greenShift);
+        blue.Begin(0, s.blueDrop, s.blueShift);
+    }
+    void Write(int x, Ints c, Ints pass) const {
+        uint8_t* p = row + x * 2;
+        Store16(p, Select(pass, red.Of(c) | green.Of(c) | blue.Of(c), Load16(p)));
+    }
+};
+
+template <>
+struct TargetStage<TargetKind::Rgb24> : TargetRow {
+    void Write(int x, Ints c, Ints pass) const {
+        uint32_t colour[kLanes];
+        int32_t mask[kLanes];
+        Store32(colour, c);
+        Store32(mask, pass);
+        for (int i = 0; i < kLanes; ++i) {
+            if (mask[i] == 0) continue;
+            uint8_t* p = row + (x + i) * 3;
+            p[0] = colour[i] & 0xFF;
+            p[1] = (colour[i] >> 8) & 0xFF;
+            p[2] = (colour[i] >> 16) & 0xFF;
+        }
+    }
+};
+
+// ---- The span ---------------------------------------------------------------------
+
+template <DepthKind D, bool LessEqual, ColourKind C, bool PowerOfTwo, TargetKind T>
+void Span(const SpanSetup& s, int y, int xs, int xe) {
+    // Groups start on multiples of kLanes: rows are padded to 16 pixels, so
+    // no group leaves its row.
+    static_assert(16 % kLanes == 0);
+    const int xg = xs & ~(kLanes - 1);
+    DepthStage<D, LessEqual> depth;
+    depth.Begin(s, y, xs, xe, xg);
+    ColourStage<C, PowerOfTwo> colour;
+    colour.Begin(s, xg, y);
+    TargetStage<T> target;
+    target.Begin(s, y);
+
+    Floats offset = LaneOffsets();
+    Ints lane = Fill(xg) + LaneIndices();
+    const Ints beforeFirst = Fill(xs - 1), end = Fill(xe);
+    for (int x = xg; x < xe; x += kLanes) {
+        const Ints cover = Greater(lane, beforeFirst) & Greater(end, lane);
+        const Ints pass = depth.Test(cover, x);
+        if (Any(pass)) target.Write(x, colour.Shade(offset), pass);
+        offset = offset + Fill(static_cast<float>(kLanes));
+        lane = lane + Fill(kLanes);
+        depth.Next();
+    }
+}
+
+// ---- The choice, once per draw ----------------------------------------------------
+
+template <DepthKind D, bool LessEqual, ColourKind C, bool PowerOfTwo>
+SpanFunction ForTarget(TargetKind target) {
+    switch (target) {
+        case TargetKind::Argb32: return &Span<D, LessEqual, C, PowerOfTwo, TargetKind::Argb32>;
+        case TargetKind::Rgb24: return &Span<D, LessEqual, C, PowerOfTwo, TargetKind::Rgb24>;
+        case TargetKind::Packed16: return &Span<D, LessEqual, C, PowerOfTwo, TargetKind::Packed16>;
+    }
+    return nullptr;
+}
+
+template <DepthKind D, bool LessEqual>
+SpanFunction ForColour(ColourKind colour, bool powerOfTwo, TargetKind target) {
+    switch (colour) {
+        case ColourKind::Diffuse: return ForTarget<D, LessEqual, ColourKind::Diffuse, true>(target);
+        case ColourKind::Texture:
+            return powerOfTwo ? ForTarget<D, LessEqual, ColourKind::Texture, true>(target)
+                              : ForTarget<D, LessEqual, ColourKind::Texture, false>(target);
+        case ColourKind::Modulate:
+            return powerOfTwo ? ForTarget<D, LessEqual, ColourKind::Modulate, true>(target)
+                              : ForTarget<D, LessEqual, ColourKind::Modulate, false>(target);
+    }
+    return nullptr;
+}
+
+SpanFunction SpanOfThisWidth(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
+                             TargetKind target) {
+    switch (depth) {
+        case DepthKind::None: return ForColour<DepthKind::None, true>(colour, powerOfTwo, target);
+        case DepthKind::U16:
+            return lessEqual ? ForColour<DepthKind::U16, true>(colour, powerOfTwo, target)
+                             : ForColour<DepthKind::U16, false>(colour, powerOfTwo, target);
+        case DepthKind::U32:
+            return lessEqual ? ForColour<DepthKind::U32, true>(colour, powerOfTwo, target)
+                             : ForColour<DepthKind::U32, false>(colour, powerOfTwo, target);
+    }
+    return nullptr;
+}

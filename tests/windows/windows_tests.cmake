@@ -1,0 +1,65 @@
+# The Windows build's tests, run under Wine: the unit tests that need no
+# real window, the import list of each executable, and the object code of
+# the wide spans. Each test program is one CTest test (Wine starts once per
+# program); all of them share a Wine prefix made for the run.
+set(WINE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/wine.sh)
+set(WINE_STATE ${CMAKE_BINARY_DIR}/wine-prefix.path)
+
+add_test(NAME windows.wine_start COMMAND ${WINE_SCRIPT} start ${WINE_STATE})
+add_test(NAME windows.wine_stop COMMAND ${WINE_SCRIPT} stop ${WINE_STATE})
+set_tests_properties(windows.wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+set_tests_properties(windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+file(GLOB TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+add_library(tarvisk_test_support STATIC ${TEST_SUPPORT_SOURCES})
+target_include_directories(tarvisk_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(tarvisk_test_support PUBLIC tarvisk_system tarvisk_platform_testing
+                      tarvisk_platform gtest)
+
+# Those of tests/*_test.cpp that run here: the rest test the Linux stand-in
+# and its SDL backend.
+set(WINDOWS_TESTS
+  application camera device_init device_objects device_raster log main_loop matrix room
+  room_render texture_loader textured_box window_proc)
+foreach(name ${WINDOWS_TESTS})
+  add_executable(${name}_test ${CMAKE_CURRENT_SOURCE_DIR}/${name}_test.cpp)
+  set_target_properties(${name}_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name}_test PRIVATE tarvisk_backend_headless tarvisk_win32_seams
+                        tarvisk_test_support gtest_main)
+  # Paths the program reads under Wine: Linux's / is drive Z:.
+  target_compile_definitions(${name}_test PRIVATE
+    TARVISK_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}"
+    TARVISK_BINARY_DIR="Z:${CMAKE_BINARY_DIR}")
+  add_test(NAME windows.${name}
+    COMMAND ${WINE_SCRIPT} run ${WINE_STATE} $<TARGET_FILE:${name}_test>)
+  set_tests_properties(windows.${name} PROPERTIES FIXTURES_REQUIRED wine)
+endforeach()
+
+# Linked statically: nothing but Windows' own DLLs.
+find_program(MINGW_OBJDUMP NAMES ${CMAKE_CXX_COMPILER_TARGET}-objdump x86_64-w64-mingw32-objdump
+             REQUIRED)
+add_test(NAME windows.dll_imports
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/imports.sh ${MINGW_OBJDUMP} $<TARGET_FILE:tarvisk>
+          $<TARGET_FILE:tarvisk-replay> $<TARGET_FILE:camera_test>)
+
+# The camera's arithmetic as on Linux (no fused multiply-add, no x87), and
+# wide spans that keep to the 16-byte stack alignment of Win64.
+add_test(NAME windows.float_codegen_camera_and_matrix
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/float_codegen/check.sh ${MINGW_OBJDUMP}
+    "$<FILTER:$<TARGET_OBJECTS:tarvisk_system>,INCLUDE,/camera\\.cpp\\.obj$>"
+    "$<FILTER:$<TARGET_OBJECTS:tarvisk_platform>,INCLUDE,/matrix\\.cpp\\.obj$>"
+  COMMAND_EXPAND_LISTS)
+add_test(NAME windows.wide_spans_aligned_spills
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/float_codegen/check.sh --aligned-stack-spills
+          ${MINGW_OBJDUMP}
+    "$<FILTER:$<TARGET_OBJECTS:tarvisk_platform>,INCLUDE,/span_avx2\\.cpp\\.obj$>"
+  COMMAND_EXPAND_LISTS)
+
+# The same walk on both builds of the replay tool writes the same bytes. The
+# Linux build is the default preset's, beside this one.
+add_test(NAME windows.replay_same_as_linux
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/replay_compare.sh
+          ${CMAKE_SOURCE_DIR}/build/default/tarvisk-replay $<TARGET_FILE:tarvisk-replay>
+          ${WINE_SCRIPT} ${WINE_STATE} ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(windows.replay_same_as_linux PROPERTIES
+  FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 600)
