@@ -218,7 +218,7 @@ TEST_F(DeviceStartupFailure, NoScreenFailsAtDeviceCreation) {
 TEST_F(DeviceStartupFailure, LoggingOffTakesTheSameDecisionsSilently) {
     platform::SimulatedPlatform simulated;
     simulated.modes = {Mode(800, 600, D3DFMT_R5G6B5)};
-    simulated.depthFormats = std::vector<D3DFORMAT>{};
+    simulated.depthFormats.emplace();  // no depth format at all
     platform::SimulatePlatform(simulated);
     Application app;
     EXPECT_EQ(app.InitialiseD3D(window.handle(), 800, 600), S_OK);

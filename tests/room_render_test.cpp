@@ -116,7 +116,7 @@ TEST_F(RoomRender, WithoutADepthBufferTheFrameIsStillDrawn) {
     WriteSolidBmp("1_2.bmp", kWallColour);
     WriteSolidBmp("11.bmp", kFloorColour);
     platform::SimulatedPlatform simulated;
-    simulated.depthFormats = std::vector<D3DFORMAT>{};
+    simulated.depthFormats.emplace();  // no depth format at all
     platform::SimulatePlatform(simulated);
     Application app;
     const std::vector<uint32_t> image = Render(app, 3);
