@@ -12,8 +12,8 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/frame_convert.h"
+#include "platform/backend/retrace_pacer.h"
 #include "platform/sdl/key_map.h"
-#include "platform/sdl/retrace_pacer.h"
 #include "platform/win32/input.h"
 
 namespace platform::sdl {
