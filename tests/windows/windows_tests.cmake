@@ -35,6 +35,17 @@ foreach(name ${WINDOWS_TESTS})
   set_tests_properties(windows.${name} PROPERTIES FIXTURES_REQUIRED wine)
 endforeach()
 
+# The GDI backend's parts under Windows' own GDI, with the program's manifest,
+# whose DPI awareness the test reads back.
+add_executable(gdi_test ${CMAKE_CURRENT_LIST_DIR}/gdi_test.cpp $<TARGET_OBJECTS:tarvisk_manifest>)
+set_target_properties(gdi_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_link_libraries(gdi_test PRIVATE tarvisk_gdi_parts gtest_main)
+add_test(NAME windows.gdi COMMAND ${WINE_SCRIPT} run ${WINE_STATE} $<TARGET_FILE:gdi_test>)
+set_tests_properties(windows.gdi PROPERTIES FIXTURES_REQUIRED wine)
+# ... and the program carries the same manifest.
+add_test(NAME windows.program_manifest
+  COMMAND grep -q -a "PerMonitorV2, PerMonitor" $<TARGET_FILE:tarvisk>)
+
 # Linked statically: nothing but Windows' own DLLs.
 find_program(MINGW_OBJDUMP NAMES ${CMAKE_CXX_COMPILER_TARGET}-objdump x86_64-w64-mingw32-objdump
              REQUIRED)
