@@ -74,3 +74,14 @@ add_test(NAME windows.replay_same_as_linux
           ${WINE_SCRIPT} ${WINE_STATE} ${CMAKE_SOURCE_DIR}/assets)
 set_tests_properties(windows.replay_same_as_linux PROPERTIES
   FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 600)
+
+# tarvisk.exe itself in a real window under Wine on a private Xvfb screen, each
+# size in a prefix of its own: on 800 × 600 the picture is the replay tool's
+# frame 1 pixel for pixel; on 1920 × 1080 it is scaled between black bars.
+foreach(size 800x600 1920x1080)
+  add_test(NAME windows.wine_walk_${size}
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_walk.sh $<TARGET_FILE:tarvisk>
+            $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets ${size})
+  set_tests_properties(windows.wine_walk_${size} PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+endforeach()

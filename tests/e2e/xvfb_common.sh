@@ -1,0 +1,77 @@
+# Sourced by the scripts that run the real program on a private Xvfb screen
+# (the end-to-end tests, bench/present.sh).
+#
+# skip_without_xvfb: ends the test as skipped (exit code 77) when Xvfb or
+# xdotool is missing.
+skip_without_xvfb() {
+  local tool
+  for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/deps installs it)"
+      exit 77
+    fi
+  done
+}
+
+# start_xvfb SCREEN LOG [FBDIR]: starts Xvfb on a free display number (Xvfb
+# refuses one whose lock file exists), SCREEN like 1280x1024x24 (width,
+# height, depth), its output in LOG and, with FBDIR, its frame buffer as an
+# XWD file there. Sets `display` and `xvfb_pid`; false when it would not start.
+start_xvfb() {
+  local screen=$1 log=$2 fbdir=${3:-}
+  local options=(-screen 0 "$screen" -nolisten tcp)
+  [ -n "$fbdir" ] && options+=(-fbdir "$fbdir")
+  for _ in 1 2 3 4 5 6 7 8; do
+    display=$((99 + RANDOM % 900))
+    [ -e "/tmp/.X${display}-lock" ] && continue
+    Xvfb ":$display" "${options[@]}" >"$log" 2>&1 &
+    xvfb_pid=$!
+    # Ready once the server answers a request: its socket comes earlier.
+    for _ in $(seq 100); do
+      [ -e "/tmp/.X11-unix/X$display" ] && DISPLAY=":$display" xdotool getdisplaygeometry \
+        >/dev/null 2>&1 && return 0
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  done
+  xvfb_pid=""
+  return 1
+}
+
+# stop_xvfb: stops the Xvfb that start_xvfb started, if it still runs.
+stop_xvfb() {
+  [ -n "${xvfb_pid:-}" ] || return 0
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+}
+
+# wait_for_start LOG PID: true once the program at PID has logged the end of
+# its start-up into LOG (within a minute), false if it ends or never does.
+wait_for_start() {
+  local log=$1 pid=$2
+  for _ in $(seq 600); do
+    grep -q "InitialiseD3D Finished OK" "$log" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# wait_for_exit PID SECONDS: waits for the program to end; sets `status` to
+# its exit code, or leaves it empty when it is still running.
+wait_for_exit() {
+  local pid=$1 seconds=$2
+  status=""
+  for _ in $(seq $((seconds * 10))); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      status=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
