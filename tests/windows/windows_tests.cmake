@@ -85,3 +85,9 @@ foreach(size 800x600 1920x1080)
   set_tests_properties(windows.wine_walk_${size} PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 endforeach()
+
+# The release archives, unpacked and run as a user would.
+add_test(NAME windows.release
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/release_check.sh ${CMAKE_SOURCE_DIR} ${WINE_SCRIPT} ${WINE_STATE})
+set_tests_properties(windows.release PROPERTIES
+  FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 300)
