@@ -82,7 +82,12 @@ LRESULT CALLBACK FullScreenWindow::Procedure(HWND window, UINT message, WPARAM w
     switch (message) {
         case WM_KEYDOWN:
         case WM_KEYUP:
-        case WM_SYSKEYUP: self->held_.Observe(message, wParam, lParam); break;
+        case WM_SYSKEYUP:
+            if (self->held_.Observe(message, wParam, lParam) != message) {
+                message = WM_KEYUP;
+                lParam &= ~static_cast<LPARAM>(1u << 29);  // Alt's bit: WM_KEYUP never has it
+            }
+            break;
         case WM_KILLFOCUS: self->ReleaseHeldKeys(); break;
         case WM_ACTIVATEAPP:
             if (wParam == FALSE) {

@@ -3,8 +3,9 @@
 // the screen's mode left as it is; and given back as it was when the device
 // goes. While it is taken, a subclass watches its messages: keys still held
 // when it loses the keyboard are released (the window procedure would never
-// see those releases), and while another program is active the window steps
-// back from topmost, so that it does not hide that program.
+// see those releases), a key pressed plainly comes up plainly (held_keys.h),
+// and while another program is active the window steps back from topmost, so
+// that it does not hide that program.
 #pragma once
 
 #include <windows.h>

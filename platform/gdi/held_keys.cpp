@@ -4,14 +4,16 @@
 
 namespace platform::gdi {
 
-void HeldKeys::Observe(UINT message, WPARAM key, LPARAM lParam) {
+UINT HeldKeys::Observe(UINT message, WPARAM key, LPARAM lParam) {
     switch (message) {
         case WM_KEYDOWN: held_[key] = lParam; break;
-        // Released with Alt held, a key comes up as a system key.
-        case WM_KEYUP:
-        case WM_SYSKEYUP: held_.erase(key); break;
+        case WM_KEYUP: held_.erase(key); break;
+        case WM_SYSKEYUP:
+            if (held_.erase(key) != 0) return WM_KEYUP;
+            break;
         default: break;
     }
+    return message;
 }
 
 std::vector<KeyRelease> HeldKeys::TakeReleases() {

@@ -1,7 +1,10 @@
 // The keys a window has seen go down and not yet come up, and the releases
 // that stand for them when the window loses the keyboard: Windows sends a
 // key's release to whichever window has the keyboard by then, so without
-// them a held arrow would go on walking.
+// them a held arrow would go on walking. And a key pressed plainly comes up
+// plainly: with Alt pressed in between, Windows would send WM_SYSKEYUP,
+// which the window procedure rightly ignores, and the walk would go on after
+// Up is let go.
 #pragma once
 
 #include <windows.h>
@@ -18,8 +21,10 @@ struct KeyRelease {
 
 class HeldKeys {
 public:
-    // Every keyboard message that reaches the window.
-    void Observe(UINT message, WPARAM key, LPARAM lParam);
+    // Every keyboard message that reaches the window; returns the message
+    // to pass on in its place: WM_KEYUP for a WM_SYSKEYUP of a key that went
+    // down as WM_KEYDOWN, otherwise the message itself.
+    UINT Observe(UINT message, WPARAM key, LPARAM lParam);
 
     // A WM_KEYUP for each held key but Escape, whose release would end the
     // run although the user never let go of it here; all of them forgotten.

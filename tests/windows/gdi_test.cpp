@@ -156,7 +156,7 @@ TEST(DrawFrame, RefusesWhatGdiCannotTakeAndDrawsNothing) {
     }
 }
 
-TEST(HeldKeys, ReleasesEveryHeldKeyButEscapeOnce) {
+TEST(HeldKeys, ReleasesEveryHeldKeyButEscapeOnceAndPlainKeysComeUpPlainly) {
     platform::gdi::HeldKeys keys;
     const LPARAM upPressed = 0x01480001;    // scan code 0x48, extended
     const LPARAM leftPressed = 0x014B0001;  // scan code 0x4B, extended
@@ -165,9 +165,13 @@ TEST(HeldKeys, ReleasesEveryHeldKeyButEscapeOnce) {
     keys.Observe(WM_KEYDOWN, VK_LEFT, leftPressed);
     keys.Observe(WM_KEYDOWN, VK_ESCAPE, 0x00010001);
     keys.Observe(WM_KEYDOWN, VK_RIGHT, 0x014D0001);
-    keys.Observe(WM_KEYUP, VK_RIGHT, 0xC14D0001);   // released here: nothing to make up
-    keys.Observe(WM_KEYDOWN, VK_DOWN, 0x01500001);  // released with Alt held
-    keys.Observe(WM_SYSKEYUP, VK_DOWN, 0xE1500001);
+    keys.Observe(WM_KEYUP, VK_RIGHT, 0xC14D0001);  // released here: nothing to make up
+    keys.Observe(WM_KEYDOWN, VK_DOWN, 0x01500001);
+    // Released with Alt held: it comes up plainly, as it went down.
+    EXPECT_EQ(keys.Observe(WM_SYSKEYUP, VK_DOWN, 0xE1500001), static_cast<UINT>(WM_KEYUP));
+    // Pressed with Alt held: a system key throughout, and never held.
+    EXPECT_EQ(keys.Observe(WM_SYSKEYDOWN, VK_RIGHT, 0x214D0001), static_cast<UINT>(WM_SYSKEYDOWN));
+    EXPECT_EQ(keys.Observe(WM_SYSKEYUP, VK_RIGHT, 0xE14D0001), static_cast<UINT>(WM_SYSKEYUP));
 
     const std::vector<platform::gdi::KeyRelease> releases = keys.TakeReleases();
     ASSERT_EQ(releases.size(), 2u);
@@ -293,6 +297,17 @@ TEST_F(WindowTest, HeldKeysComeUpWhenTheKeyboardGoes) {
         EXPECT_EQ(messages[2].wParam, static_cast<WPARAM>(VK_UP));
         EXPECT_EQ(static_cast<uint32_t>(messages[2].lParam), 0xC1480001u);
     }
+}
+
+TEST_F(WindowTest, APlainKeyReleasedWithAltHeldComesUpPlainly) {
+    platform::gdi::FullScreenWindow fullScreen;
+    ASSERT_TRUE(fullScreen.TakeOver(window, nullptr));
+    SendMessageA(window, WM_KEYDOWN, VK_UP, 0x01480001);
+    SendMessageA(window, WM_SYSKEYUP, VK_UP, 0xE1480001);
+    ASSERT_EQ(seen().size(), 2u);
+    EXPECT_EQ(seen()[1].message, static_cast<UINT>(WM_KEYUP));
+    EXPECT_EQ(seen()[1].wParam, static_cast<WPARAM>(VK_UP));
+    EXPECT_EQ(static_cast<uint32_t>(seen()[1].lParam), 0xC1480001u);
 }
 
 TEST_F(WindowTest, DestroyedWhileTakenOver) {
