@@ -27,9 +27,9 @@ protected:
     // Presses and releases a key as the keyboard would.
     static void Tap(HWND window, WPARAM key) {
         platform::PostInputMessage(window, WM_KEYDOWN, key,
-                                   platform::KeyMessageLParam(false, false, 0, false));
+                                   platform::KeyMessageLParam(false, false, false));
         platform::PostInputMessage(window, WM_KEYUP, key,
-                                   platform::KeyMessageLParam(true, false, 0, false));
+                                   platform::KeyMessageLParam(true, false, false));
     }
 
     ScratchDir dir;

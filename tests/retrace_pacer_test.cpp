@@ -39,4 +39,15 @@ TEST(PresentStatistics, MeanMinAndMaxOfTheIntervals) {
     EXPECT_DOUBLE_EQ(stats.MaxMs(), 18.0);
 }
 
+TEST(PresentStatistics, SummaryTimesTheFirstFrameFromTheStartOrSaysThereWasNone) {
+    platform::PresentStatistics stats;
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(stats.Summary(start), "no frame presented");
+    stats.Record(start + 250ms);
+    stats.Record(start + 266ms);
+    EXPECT_EQ(stats.Summary(start),
+              "first frame presented 250.0 ms after start; 1 present intervals: mean 16.000 ms "
+              "(62.50 Hz), min 16.000 ms, max 16.000 ms");
+}
+
 }  // namespace

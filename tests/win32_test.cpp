@@ -245,6 +245,30 @@ TEST_F(Win32, CloseDestroysTheWindowThroughTheDefaultHandling) {
     EXPECT_TRUE(Drain().empty());  // what was queued for the window went with it
 }
 
+TEST_F(Win32, AltF4AsksForTheCloseThroughTheSystemCommand) {
+    const HWND window = Create();
+    const LPARAM alt = platform::KeyMessageLParam(false, false, true);
+    const LPARAM noAlt = platform::KeyMessageLParam(false, false, false);
+    // F4 without Alt (F10 held, say), another key with Alt, another command: nothing.
+    DefWindowProcA(window, WM_SYSKEYDOWN, VK_F4, noAlt);
+    DefWindowProcA(window, WM_SYSKEYDOWN, VK_UP, alt);
+    DefWindowProcA(window, WM_KEYDOWN, VK_F4, alt);
+    DefWindowProcA(window, WM_SYSCOMMAND, SC_CLOSE + 0x10, 0);
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_TRUE(IsWindow(window));
+
+    g_seen.clear();
+    DefWindowProcA(window, WM_SYSKEYDOWN, VK_F4, alt);
+    const std::vector<MSG> posted = Drain();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, static_cast<UINT>(WM_SYSCOMMAND));
+    EXPECT_EQ(posted[0].wParam, static_cast<WPARAM>(SC_CLOSE));
+    DispatchMessageA(&posted[0]);
+    EXPECT_EQ(SeenMessages(),
+              (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+    EXPECT_FALSE(IsWindow(window));
+}
+
 TEST_F(Win32, CallsOnBogusOrDestroyedHandlesFailSafely) {
     const HWND destroyed = Create();
     DestroyWindow(destroyed);
@@ -312,10 +336,11 @@ TEST_F(Win32, SystemServices) {
     EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(1)), nullptr);
 }
 
-TEST(KeyMessageLParam, CarriesRepeatScanCodeAndTransitionBits) {
-    EXPECT_EQ(platform::KeyMessageLParam(false, false, 0x48, true), 0x01480001);
-    EXPECT_EQ(platform::KeyMessageLParam(false, true, 0x48, true), 0x41480001);
-    EXPECT_EQ(platform::KeyMessageLParam(true, false, 0x01, false), LPARAM{0xC0010001});
+TEST(KeyMessageLParam, CarriesRepeatContextAndTransitionBits) {
+    EXPECT_EQ(platform::KeyMessageLParam(false, false, false), 0x00000001);
+    EXPECT_EQ(platform::KeyMessageLParam(false, true, true), 0x60000001);
+    EXPECT_EQ(platform::KeyMessageLParam(true, false, false), LPARAM{0xC0000001});
+    EXPECT_EQ(platform::KeyMessageLParam(true, false, true), LPARAM{0xE0000001});
 }
 
 }  // namespace

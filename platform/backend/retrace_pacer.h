@@ -37,10 +37,12 @@ public:
     double MeanMs() const { return count_ == 0 ? 0.0 : totalMs_ / static_cast<double>(count_); }
     double MinMs() const { return minMs_; }
     double MaxMs() const { return maxMs_; }
-    std::string Summary() const;  // one line, no line end
+    // One line, no line end: the time from `start` to the first present and
+    // the intervals; "no frame presented" when there was none.
+    std::string Summary(RetracePacer::Clock::time_point start) const;
 
 private:
-    RetracePacer::Clock::time_point last_{};
+    RetracePacer::Clock::time_point first_{}, last_{};
     bool any_ = false;
     uint64_t count_ = 0;
     double totalMs_ = 0.0, minMs_ = 0.0, maxMs_ = 0.0;
@@ -58,6 +60,7 @@ inline RetracePacer::Clock::time_point RetracePacer::NextDeadline(Clock::time_po
 }
 
 inline void PresentStatistics::Record(RetracePacer::Clock::time_point presentedAt) {
+    if (!any_) first_ = presentedAt;
     if (any_) {
         const double ms = std::chrono::duration<double, std::milli>(presentedAt - last_).count();
         if (count_ == 0 || ms < minMs_) minMs_ = ms;
@@ -69,10 +72,13 @@ inline void PresentStatistics::Record(RetracePacer::Clock::time_point presentedA
     last_ = presentedAt;
 }
 
-inline std::string PresentStatistics::Summary() const {
-    char line[160];
+inline std::string PresentStatistics::Summary(RetracePacer::Clock::time_point start) const {
+    if (!any_) return "no frame presented";
+    char line[224];
     std::snprintf(line, sizeof line,
-                  "%llu present intervals: mean %.3f ms (%.2f Hz), min %.3f ms, max %.3f ms",
+                  "first frame presented %.1f ms after start; %llu present intervals: mean %.3f "
+                  "ms (%.2f Hz), min %.3f ms, max %.3f ms",
+                  std::chrono::duration<double, std::milli>(first_ - start).count(),
                   static_cast<unsigned long long>(count_), MeanMs(),
                   MeanMs() > 0.0 ? 1000.0 / MeanMs() : 0.0, minMs_, maxMs_);
     return line;

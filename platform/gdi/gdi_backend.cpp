@@ -54,7 +54,6 @@ public:
         finerTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
         pacer_.Restart();
         stats_ = PresentStatistics();
-        anyPresent_ = false;
         open_ = true;
         return true;
     }
@@ -64,10 +63,7 @@ public:
         open_ = false;
         const char* wanted = std::getenv("TARVISK_PRESENT_STATS");
         if (wanted != nullptr && std::strcmp(wanted, "1") == 0)
-            std::fprintf(
-                stderr, "tarvisk: first frame presented %.1f ms after start; %s\n",
-                std::chrono::duration<double, std::milli>(firstPresent_ - kProgramStart).count(),
-                stats_.Summary().c_str());
+            std::fprintf(stderr, "tarvisk: %s\n", stats_.Summary(kProgramStart).c_str());
         window_.Restore();
         if (finerTimer_) timeEndPeriod(1);
         finerTimer_ = false;
@@ -85,10 +81,7 @@ public:
                 ReleaseDC(window, dc);
             }
         }
-        const RetracePacer::Clock::time_point presented = RetracePacer::Clock::now();
-        if (!anyPresent_) firstPresent_ = presented;
-        anyPresent_ = true;
-        stats_.Record(presented);
+        stats_.Record(RetracePacer::Clock::now());
     }
 
     // Windows' own queue brings the input.
@@ -100,8 +93,6 @@ private:
     bool finerTimer_ = false;
     RetracePacer pacer_;
     PresentStatistics stats_;
-    bool anyPresent_ = false;
-    RetracePacer::Clock::time_point firstPresent_{};
 };
 
 }  // namespace

@@ -20,9 +20,11 @@ std::vector<KeyRelease> HeldKeys::TakeReleases() {
     std::vector<KeyRelease> releases;
     for (const auto& [key, pressed] : held_) {
         if (key == VK_ESCAPE) continue;
-        const auto bits = static_cast<uint32_t>(pressed);
+        // The press's scan code and extended-key bit, as Windows would give them.
+        const auto keyBits = static_cast<uint32_t>(pressed) & 0x01FF0000u;
         releases.push_back(
-            {key, KeyMessageLParam(true, false, (bits >> 16) & 0xFFu, (bits & (1u << 24)) != 0)});
+            {key, static_cast<LPARAM>(
+                      keyBits | static_cast<uint32_t>(KeyMessageLParam(true, false, false)))});
     }
     held_.clear();
     return releases;

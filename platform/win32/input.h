@@ -13,13 +13,13 @@ namespace platform {
 // (and nothing queued) for a bogus or destroyed window.
 BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The lParam of WM_KEYDOWN / WM_KEYUP: repeat count 1, the scan code, the
-// extended-key bit, the previous key state (set on a repeat and on every
-// release) and the transition state (set on a release).
-inline LPARAM KeyMessageLParam(bool release, bool repeat, unsigned scanCode, bool extended) {
+// The lParam of a key message: repeat count 1, the context code (Alt held,
+// which the default handling of Alt+F4 reads), the previous key state (set
+// on a repeat and on every release) and the transition state (set on a
+// release). The scan code and extended-key bits are left 0: nothing reads them.
+inline LPARAM KeyMessageLParam(bool release, bool repeat, bool altHeld) {
     uint32_t bits = 1;  // repeat count
-    bits |= (scanCode & 0xFFu) << 16;
-    if (extended) bits |= 1u << 24;
+    if (altHeld) bits |= 1u << 29;
     if (release || repeat) bits |= 1u << 30;
     if (release) bits |= 1u << 31;
     return static_cast<LPARAM>(bits);  // zero-extended, as on 64-bit Windows

@@ -145,13 +145,23 @@ LRESULT WINAPI SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 // The default handling: WM_NCCREATE lets creation go on, WM_CLOSE destroys
-// the window; every other message is simply accepted with 0.
+// the window, and Alt+F4 asks for the close, as the system menu's Close
+// does; every other message is simply accepted with 0.
 LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     if (g_defaultProcedureObserver != nullptr)
         g_defaultProcedureObserver(handle, message, wParam, lParam);
+    constexpr LPARAM kAltHeld = LPARAM{1} << 29;
     switch (message) {
         case WM_NCCREATE: return TRUE;
         case WM_CLOSE: DestroyWindow(handle); return 0;
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_F4 && (lParam & kAltHeld) != 0)
+                PostMessageA(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        case WM_SYSCOMMAND:
+            // The low four bits are the system's own.
+            if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(handle, WM_CLOSE, 0, 0);
+            return 0;
         default: return 0;
     }
 }

@@ -3,6 +3,7 @@
 // the tool's own bad arguments; and the real program without a display.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <sstream>
@@ -160,6 +161,46 @@ TEST_F(Run, ScriptedWalkIsTracedFrameByFrameAndPictured) {
     EXPECT_GT(LitShare(end), 0.2);  // the room, not a black screen
     EXPECT_NE(start.rgb, end.rgb);  // walked and turned: another view
     EXPECT_FALSE(fs::exists(dir / "pictures/frame-000002.png"));
+}
+
+TEST_F(Run, DemoTourStaysInTheRoomAndMakesItsContactSheet) {
+    ASSERT_EQ(ExitCode(std::string(TARVISK_SOURCE) + "/scripts/tour " + Quoted(TARVISK_BUILD) +
+                       " " + Quoted((dir / "tour").string()) + " " + Quoted(dir.string()) + " >" +
+                       Quoted((dir / "stdout").string()) + " 2>&1"),
+              0)
+        << ReadFile(dir / "stdout");
+    for (unsigned frame = 20; frame <= 360; frame += 20) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06u.png", frame);
+        Picture picture = ReadPng(dir / "tour" / name);
+        ASSERT_EQ(picture.width, 800) << name;
+        // The floor fills the lower half of every view from inside the room.
+        picture.rgb.erase(picture.rgb.begin(), picture.rgb.begin() + picture.rgb.size() / 2);
+        EXPECT_GT(LitShare(picture), 0.9) << name;
+    }
+    const Picture sheet = ReadPng(dir / "tour/sheet.png");
+    EXPECT_EQ(sheet.width, 4 + 6 * (200 + 4));  // six to a row, a quarter of their size
+    EXPECT_EQ(sheet.height, 4 + 3 * (150 + 4));
+    EXPECT_GT(LitShare(sheet), 0.4);
+}
+
+TEST_F(Run, ContactSheetRefusesWhatIsNotAPictureOfTheSameSize) {
+    std::ofstream(dir / "broken.png") << "not a picture";
+    const std::string sheet = std::string(TARVISK_SHEET) + " " + Quoted((dir / "out.png").string());
+    const std::string small = Quoted((dir / "small.png").string());
+    const std::string large = Quoted((dir / "large.png").string());
+    const unsigned char pixels[8 * 8 * 3] = {};
+    ASSERT_TRUE(stbi_write_png((dir / "small.png").c_str(), 4, 4, 3, pixels, 12));
+    ASSERT_TRUE(stbi_write_png((dir / "large.png").c_str(), 8, 8, 3, pixels, 24));
+    for (const std::string& arguments :
+         {std::string(), Quoted((dir / "broken.png").string()),
+          Quoted((dir / "missing.png").string()), large + " " + small}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_NE(ExitCode(sheet + " " + arguments + " 2>/dev/null"), 0);
+        EXPECT_FALSE(fs::exists(dir / "out.png"));
+    }
+    EXPECT_EQ(ExitCode(sheet + " " + large + " " + large), 0);
+    EXPECT_EQ(ReadPng(dir / "out.png").width, 4 + 2 * (2 + 4));
 }
 
 TEST_F(Run, BadArgumentsExitTwoWithTheUsage) {

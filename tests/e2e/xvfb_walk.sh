@@ -1,55 +1,47 @@
 #!/usr/bin/env bash
-# The real program on a virtual X screen, driven by xdotool: hold Up for a
-# second, tap Left, take a screenshot, release Escape. Expects exit code 0,
-# the ten-line log, a picture that is not black and a frame count that fits
-# the run's duration at the 60 Hz retrace.
-# Usage: xvfb_walk.sh PROGRAM ASSETS [plain|sanitized]
+# The real program on a virtual X screen of 1280 × 1024, driven by xdotool:
+# hold Up for a second, tap Left, take a screenshot, release Escape. Expects
+# exit code 0, the ten-line log, the picture letterboxed (the bars above and
+# below black, the picture's last row lit), a view that changed, and a frame
+# count that fits the run's duration at the 60 Hz retrace.
+# Usage: xvfb_walk.sh PROGRAM ASSETS [plain|sanitized] [PATH [DEPTH [SHOWN]]]
+# PATH (surface or renderer) is asked for through TARVISK_PRESENT; DEPTH is
+# the screen's (24 by default); SHOWN is the path expected to show the frames
+# (PATH by default): a 16-bit screen has a window surface the program does not
+# paint, and the renderer takes over.
 set -uo pipefail
 program=$1
 assets=$2
 build=${3:-plain}
+path=${4:-}
+depth=${5:-24}
+shown=${6:-$path}
+source "$(dirname "$0")/xvfb_common.sh"
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/deps installs it)"
-    exit 77
-  fi
-done
+skip_without_xvfb
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-xvfb-XXXXXX")
-xvfb_pid=""
 program_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_xvfb
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; for f in "$work"/run/log.txt "$work"/stderr "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
 
-# A free display number: Xvfb refuses one that is taken (its lock file).
 mkdir -p "$work/fb" "$work/run"
-for attempt in 1 2 3 4 5 6 7 8; do
-  display=$((99 + RANDOM % 900))
-  [ -e "/tmp/.X${display}-lock" ] && continue
-  Xvfb ":$display" -screen 0 1280x1024x24 -fbdir "$work/fb" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$display" ]; then break; fi
-  xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || fail "Xvfb would not start"
+start_xvfb "1280x1024x$depth" "$work/xvfb.log" "$work/fb" || fail "Xvfb would not start"
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-# Under the sanitizers the leak check stays off for this one run: what it
-# finds is in the D-Bus and GL libraries that SDL loads, through stacks it
-# cannot follow. Our own code's leaks are checked by every other test.
-if [ "$build" = sanitized ]; then
+if [ -n "$path" ]; then export TARVISK_PRESENT=$path; else unset TARVISK_PRESENT; fi
+export TARVISK_PRESENT_STATS=1
+# The sanitizer build checks leaks here too (the libraries behind SDL have
+# their suppressions built in), except on the renderer path: Mesa's software
+# rasteriser is unloaded before the check, and what it keeps is reported with
+# stacks that no suppression can name.
+if [ "$build" = sanitized ] && [ "$shown" = renderer ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fi
 
@@ -62,12 +54,7 @@ program_pid=$!
 window=$(timeout 120 xdotool search --sync --name '^Tarvisk$' 2>/dev/null | head -1)
 [ -n "$window" ] || fail "the window never appeared"
 xdotool windowfocus "$window" 2>/dev/null
-for _ in $(seq 600); do
-  grep -q "InitialiseD3D Finished OK" log.txt 2>/dev/null && break
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-grep -q "InitialiseD3D Finished OK" log.txt 2>/dev/null || fail "start-up did not finish"
+wait_for_start log.txt "$program_pid" || fail "start-up did not finish"
 sleep 0.5
 cp "$work/fb/Xvfb_screen0" "$work/start.xwd"
 
@@ -77,22 +64,28 @@ sleep 0.5
 cp "$work/fb/Xvfb_screen0" "$work/screen.xwd"  # the live frame buffer, as an XWD file
 xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
 
-status=""
-for _ in $(seq 1200); do
-  if ! kill -0 "$program_pid" 2>/dev/null; then
-    wait "$program_pid"; status=$?; program_pid=""; break
-  fi
-  sleep 0.1
-done
-[ -n "$status" ] || fail "the program did not end after Escape"
+wait_for_exit "$program_pid" 120 || fail "the program did not end after Escape"
+program_pid=""
 [ "$status" -eq 0 ] || fail "exit code $status"
 
 [ "$(tr -cd '\n' <log.txt | wc -c)" -eq 10 ] || fail "the log does not have ten lines"
 grep -q $'^InitialiseD3D Finished OK\r$' log.txt || fail "start-up line missing"
+if [ -n "$shown" ]; then
+  grep -q "; $shown path" "$work/stderr" || fail "not presented on the $shown path"
+fi
 
+# The XWD file ends with the screen's rows, 1280 pixels of 4 bytes each (2
+# at depth 16). The 800 × 600 picture scaled to 1280 × 960 leaves bars of 32
+# rows.
+row_bytes=$((1280 * (depth == 16 ? 2 : 4)))
+rows() { tail -c $((row_bytes * 1024)) "$work/screen.xwd" | head -c $((row_bytes * ($1 + $2))) | tail -c $((row_bytes * $2)); }
+lit() { tr -d '\000' | wc -c; }
+[ "$(rows 0 32 | lit)" -eq 0 ] || fail "the bar above the picture is not black"
+[ "$(rows 992 32 | lit)" -eq 0 ] || fail "the bar below the picture is not black"
+[ "$(rows 991 1 | lit)" -gt 1000 ] || fail "the picture's last row (the floor) is black"
 # Not black: far more lit bytes than the file's header could hold.
-lit=$(tr -d '\000' <"$work/screen.xwd" | wc -c)
-[ "$lit" -gt 1000000 ] || fail "the screen was black ($lit non-zero bytes)"
+total=$(lit <"$work/screen.xwd")
+[ "$total" -gt 1000000 ] || fail "the screen was black ($total non-zero bytes)"
 # The keys reached the program: the walk and the turn changed the view.
 cmp -s "$work/start.xwd" "$work/screen.xwd" && fail "the view did not change while walking"
 

@@ -6,10 +6,10 @@ namespace {
 const char kClassName[] = "Tarvisk test window";
 }
 
-TestWindow::TestWindow() {
+TestWindow::TestWindow(WNDPROC procedure) {
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = kClassName;
     RegisterClassExA(&windowClass);  // already registered by an earlier test: fine

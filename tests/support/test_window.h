@@ -1,5 +1,6 @@
 // A hidden window of a test-only class, for calls that need a real window
-// handle (a full-screen device needs one).
+// handle (a full-screen device needs one), with the default window procedure
+// or the one given.
 #pragma once
 
 #include <windows.h>
@@ -8,7 +9,7 @@ namespace test_support {
 
 class TestWindow {
 public:
-    TestWindow();
+    explicit TestWindow(WNDPROC procedure = DefWindowProcA);
     ~TestWindow();
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;

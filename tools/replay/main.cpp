@@ -58,7 +58,7 @@ void PostKey(const ScriptEvent& event) {
     if (window == nullptr) return;  // the program's window is gone: nobody to tell
     const bool release = event.message == WM_KEYUP;
     platform::PostInputMessage(window, event.message, event.key,
-                               platform::KeyMessageLParam(release, false, 0, true));
+                               platform::KeyMessageLParam(release, false, false));
 }
 
 bool WritePng(const fs::path& path, const platform::FrameImage& frame) try {

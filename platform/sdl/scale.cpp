@@ -1,0 +1,104 @@
+#include "platform/sdl/scale.h"
+
+#include <cstring>
+
+#include "platform/backend/frame_convert.h"
+
+namespace platform::sdl {
+
+SDL_Rect Letterbox(int outputWidth, int outputHeight, int frameWidth, int frameHeight) {
+    SDL_Rect target{0, 0, outputWidth > 0 ? outputWidth : 0, outputHeight > 0 ? outputHeight : 0};
+    if (frameWidth <= 0 || frameHeight <= 0) return target;
+    const long long wide = static_cast<long long>(target.w) * frameHeight;
+    const long long tall = static_cast<long long>(target.h) * frameWidth;
+    if (wide > tall) {
+        target.w = static_cast<int>(tall / frameHeight);
+    } else {
+        target.h = static_cast<int>(wide / frameWidth);
+    }
+    target.x = (outputWidth - target.w) / 2;
+    target.y = (outputHeight - target.h) / 2;
+    return target;
+}
+
+std::vector<int32_t> NearestMap(int sourceCount, int count) {
+    std::vector<int32_t> map(count > 0 ? static_cast<size_t>(count) : 0);
+    if (sourceCount <= 0) return map;
+    for (int i = 0; i < count; ++i) {
+        // The centre of output i, (i + ½) × sourceCount / count, rounded down.
+        const long long source = (2LL * i + 1) * sourceCount / (2LL * count);
+        map[i] = static_cast<int32_t>(source < sourceCount ? source : sourceCount - 1);
+    }
+    return map;
+}
+
+const uint32_t* XrgbPixels(const FrameImage& frame, std::vector<uint32_t>* store, int* pitch) {
+    if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return nullptr;
+    if (frame.format == D3DFMT_X8R8G8B8 || frame.format == D3DFMT_A8R8G8B8) {
+        *pitch = frame.pitch;
+        return static_cast<const uint32_t*>(frame.pixels);
+    }
+    *store = ToXrgb8888(frame);
+    if (store->size() != static_cast<size_t>(frame.width) * frame.height) return nullptr;
+    *pitch = frame.width * 4;
+    return store->data();
+}
+
+bool Scaler::CanScaleWide() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+void Scaler::Prepare(int sourceWidth, int sourceHeight, int width, int height) {
+    if (sourceWidth == sourceWidth_ && sourceHeight == sourceHeight_ && width == width_ &&
+        height == height_)
+        return;
+    sourceWidth_ = sourceWidth;
+    sourceHeight_ = sourceHeight;
+    width_ = width;
+    height_ = height;
+    columns_ = NearestMap(sourceWidth, width);
+    rows_ = NearestMap(sourceHeight, height);
+
+    const int groups = width / 8;
+    groupStart_.assign(groups, -1);
+    groupLanes_.assign(static_cast<size_t>(groups) * 8, 0);
+    for (int g = 0; g < groups; ++g) {
+        const int32_t first = columns_[g * 8];
+        if (columns_[g * 8 + 7] - first >= 8 || first + 8 > sourceWidth) continue;
+        groupStart_[g] = first;
+        for (int lane = 0; lane < 8; ++lane)
+            groupLanes_[g * 8 + lane] = columns_[g * 8 + lane] - first;
+    }
+}
+
+void Scaler::ScaleRow(const uint32_t* source, uint32_t* target) const {
+    int done = 0;
+    if (wide_) {
+        ScaleRowAvx2(source, target, width_, columns_.data(), groupStart_.data(),
+                     groupLanes_.data());
+        done = width_ / 8 * 8;
+    }
+    for (int x = done; x < width_; ++x) target[x] = source[columns_[x]];
+}
+
+void Scaler::Scale(const uint32_t* source, ptrdiff_t sourcePitch, int sourceWidth, int sourceHeight,
+                   uint32_t* target, ptrdiff_t targetPitch, int width, int height) {
+    if (source == nullptr || target == nullptr || sourceWidth <= 0 || sourceHeight <= 0 ||
+        width <= 0 || height <= 0)
+        return;
+    Prepare(sourceWidth, sourceHeight, width, height);
+    const auto* sourceBytes = reinterpret_cast<const unsigned char*>(source);
+    auto* targetBytes = reinterpret_cast<unsigned char*>(target);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(targetBytes + y * targetPitch);
+        if (y > 0 && rows_[y] == rows_[y - 1]) {
+            std::memcpy(out, targetBytes + (y - 1) * targetPitch, rowBytes);
+            continue;
+        }
+        ScaleRow(reinterpret_cast<const uint32_t*>(sourceBytes + rows_[y] * sourcePitch), out);
+    }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,58 @@
+// The letterbox and the nearest-neighbour scaler that fills it: the picture
+// as large as the output allows with its shape kept and centred, each output
+// pixel taking the source pixel under its centre.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend/backend.h"
+
+namespace platform::sdl {
+
+// Where a frame goes in an output of the given size, in output pixels.
+SDL_Rect Letterbox(int outputWidth, int outputHeight, int frameWidth, int frameHeight);
+
+// For each of `count` outputs spread over `sourceCount` sources, the source
+// under the output's centre.
+std::vector<int32_t> NearestMap(int sourceCount, int count);
+
+// A frame's pixels as 32-bit 0x??RRGGBB rows: the frame's own when it has
+// that layout, otherwise unpacked into `store`. Null for a frame without
+// pixels; `pitch` in bytes.
+const uint32_t* XrgbPixels(const FrameImage& frame, std::vector<uint32_t>* store, int* pitch);
+
+// Scales 32-bit pixels. The maps are made once per pair of sizes; each
+// source row is scaled once and copied to the further output rows it
+// covers. Pitches are in bytes.
+class Scaler {
+public:
+    // `wide`: eight pixels a step with AVX2; by default where the processor has it.
+    explicit Scaler(bool wide = CanScaleWide()) : wide_(wide) {}
+    static bool CanScaleWide();
+
+    void Scale(const uint32_t* source, ptrdiff_t sourcePitch, int sourceWidth, int sourceHeight,
+               uint32_t* target, ptrdiff_t targetPitch, int width, int height);
+
+private:
+    void Prepare(int sourceWidth, int sourceHeight, int width, int height);
+    void ScaleRow(const uint32_t* source, uint32_t* target) const;
+
+    int sourceWidth_ = 0, sourceHeight_ = 0, width_ = 0, height_ = 0;
+    std::vector<int32_t> columns_, rows_;
+    // For eight-wide steps: per group of eight output columns, the first
+    // source column of one load that holds all eight sources (-1 where they
+    // lie further apart, or the load would pass the row's end), and each
+    // column's place in that load.
+    std::vector<int32_t> groupStart_, groupLanes_;
+    bool wide_;
+};
+
+// The eight-wide row step, for processors with AVX2 (scale_avx2.cpp).
+void ScaleRowAvx2(const uint32_t* source, uint32_t* target, int width, const int32_t* columns,
+                  const int32_t* groupStart, const int32_t* groupLanes);
+
+}  // namespace platform::sdl

@@ -1,0 +1,36 @@
+#include "platform/sdl/surface_painter.h"
+
+namespace platform::sdl {
+
+bool SurfacePainter::Supports(const SDL_Surface* surface) {
+    if (surface == nullptr || surface->format == nullptr) return false;
+    const Uint32 format = surface->format->format;
+    return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+SDL_Rect SurfacePainter::Paint(SDL_Surface* surface, const FrameImage& frame) {
+    const SDL_Rect nothing{0, 0, 0, 0};
+    if (!Supports(surface) || surface->pixels == nullptr) return nothing;
+    int pitch = 0;
+    const uint32_t* pixels = XrgbPixels(frame, &unpacked_, &pitch);
+    if (pixels == nullptr) return nothing;
+
+    const bool fresh = surface != painted_ || surface->pixels != paintedPixels_ ||
+                       surface->w != paintedWidth_ || surface->h != paintedHeight_;
+    if (fresh) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        painted_ = surface;
+        paintedPixels_ = surface->pixels;
+        paintedWidth_ = surface->w;
+        paintedHeight_ = surface->h;
+    }
+    const SDL_Rect target = Letterbox(surface->w, surface->h, frame.width, frame.height);
+    auto* origin = static_cast<unsigned char*>(surface->pixels) +
+                   static_cast<ptrdiff_t>(target.y) * surface->pitch +
+                   static_cast<ptrdiff_t>(target.x) * 4;
+    scaler_.Scale(pixels, pitch, frame.width, frame.height, reinterpret_cast<uint32_t*>(origin),
+                  surface->pitch, target.w, target.h);
+    return fresh ? SDL_Rect{0, 0, surface->w, surface->h} : target;
+}
+
+}  // namespace platform::sdl

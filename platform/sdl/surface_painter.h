@@ -1,0 +1,40 @@
+// The fast path's picture: the frame scaled by our own scaler straight into
+// the window's surface, which SDL shares with the X server (MIT-SHM) when no
+// renderer stands between them. The black bars are filled once per surface;
+// each frame writes only the picture.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/sdl/scale.h"
+
+namespace platform::sdl {
+
+class SurfacePainter {
+public:
+    // 32 bits a pixel with red, green and blue where a D3D X8R8G8B8 frame
+    // has them: the only surfaces painted here.
+    static bool Supports(const SDL_Surface* surface);
+
+    // Draws the frame and returns what has to be shown: the picture, or the
+    // whole surface when its bars were just filled. An empty rectangle when
+    // nothing could be drawn.
+    SDL_Rect Paint(SDL_Surface* surface, const FrameImage& frame);
+
+    // The surface's bars must be filled again (it was resized, replaced or
+    // exposed).
+    void Forget() { painted_ = nullptr; }
+
+private:
+    const SDL_Surface* painted_ = nullptr;
+    const void* paintedPixels_ = nullptr;
+    int paintedWidth_ = 0, paintedHeight_ = 0;
+    Scaler scaler_;
+    std::vector<uint32_t> unpacked_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,83 @@
+#include "platform/sdl/video_start.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/sdl/hangup.h"
+#include "platform/sdl/x11_display.h"
+
+namespace platform::sdl {
+namespace {
+
+bool DisplayNamed(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+bool IsInvisible(const char* driver) {
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+           std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
+}
+
+// The user's own choice if there is one; otherwise every driver SDL has that
+// can show a window here: X11 and Wayland only where their display is named
+// (trying them elsewhere prints complaints of their own).
+std::vector<std::string> CandidateDrivers() {
+    if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen != nullptr && *chosen != '\0')
+        return {chosen};
+    const bool x11 = DisplayNamed("DISPLAY");
+    const bool wayland = DisplayNamed("WAYLAND_DISPLAY");
+    std::vector<std::string> drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (name == nullptr || IsInvisible(name)) continue;
+        if (std::strcmp(name, "x11") == 0 && !x11) continue;
+        if (std::strcmp(name, "wayland") == 0 && !wayland) continue;
+        drivers.push_back(name);
+    }
+    return drivers;
+}
+
+}  // namespace
+
+VideoStart::~VideoStart() {
+    // SDL's teardown talks to the display: not to one that is gone.
+    if (DisplayLost()) return;
+    if (ready_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+bool VideoStart::Ready() {
+    if (tried_) return ready_;
+    tried_ = true;
+    std::string reason;
+    const auto note = [&reason](const std::string& what) {
+        reason += (reason.empty() ? "" : "; ") + what;
+    };
+    if (!DisplayNamed("DISPLAY") && !DisplayNamed("WAYLAND_DISPLAY"))
+        note("DISPLAY and WAYLAND_DISPLAY are not set");
+    for (const std::string& driver : CandidateDrivers()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            if (!IsInvisible(SDL_GetCurrentVideoDriver())) {
+                ready_ = true;
+                CatchHangup();  // beside SDL's own SIGINT and SIGTERM handlers
+                return true;
+            }
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            note(driver + ": only an invisible display");
+        } else {
+            note(driver + ": " + SDL_GetError());
+        }
+    }
+    if (reason.empty()) note("no display driver");
+    // Reported once, by the device whose presentation this fails.
+    error_ = "no display available (SDL: " + reason + ")";
+    return false;
+}
+
+}  // namespace platform::sdl

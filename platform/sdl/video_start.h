@@ -1,0 +1,28 @@
+// SDL's video, started at the first need on a driver that shows something:
+// SDL would otherwise settle for its invisible "offscreen" driver, and a
+// program nobody can see or stop would run for ever. Ends SDL when it goes.
+#pragma once
+
+#include <string>
+
+namespace platform::sdl {
+
+class VideoStart {
+public:
+    VideoStart() = default;
+    ~VideoStart();
+    VideoStart(const VideoStart&) = delete;
+    VideoStart& operator=(const VideoStart&) = delete;
+
+    // Starts the video at the first call; false, with Error() set, where no
+    // display can be had.
+    bool Ready();
+    const std::string& Error() const { return error_; }
+
+private:
+    bool tried_ = false;
+    bool ready_ = false;
+    std::string error_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,25 @@
+// The X11 connection under SDL's window. Xlib ends the process with exit
+// code 1 when the connection breaks (the X server killed, the window killed
+// with xkill); here it only marks the display lost, so that the run ends as
+// if the window had been closed, with its statistics written and exit code
+// 0, and nothing calls the dead display again. Also the facts about the
+// server that choose the presentation path without loading OpenGL.
+#pragma once
+
+#include <SDL.h>
+
+namespace platform::sdl {
+
+struct X11Display {
+    bool watched = false;          // an X11 window, its connection watched
+    bool windowManager = false;    // a window manager runs (it answers full-screen requests)
+    bool directRendering = false;  // DRI2, DRI3 or NVIDIA's GLX: a GPU may render
+};
+
+// For the window's display, when it is an X11 one; all false otherwise.
+X11Display WatchDisplay(SDL_Window* window);
+
+// True once the watched connection has broken.
+bool DisplayLost();
+
+}  // namespace platform::sdl

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Every way a run can be ended from outside leaves the full log and exit
+# code 0: the real program on a private Xvfb, ended once start-up is over.
+# On the way: left to choose, the program presents Xvfb's window through
+# the window surface.
+# Usage: xvfb_endings.sh PROGRAM ASSETS [plain|sanitized] CASE
+#   sigint, sigterm, sighup  the signal to the program (Ctrl+C, logging out,
+#                            the terminal closed)
+#   altf4                    Alt+F4 through xdotool
+#   xserver                  the X server killed
+#   windowkill               xdotool windowkill: the server drops the connection
+#   focusloss                Escape held while a second run takes the keyboard
+#                            and released there: this run goes on (the second
+#                            one ends), and SIGTERM ends it
+set -uo pipefail
+program=$1
+assets=$2
+build=${3:-plain}
+case=${4:-}
+source "$(dirname "$0")/xvfb_common.sh"
+
+skip_without_xvfb
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-endings-XXXXXX")
+program_pid=""
+other_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
+  [ -n "$other_pid" ] && kill -KILL "$other_pid" 2>/dev/null
+  stop_xvfb
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL ($case): $*"; for f in "$work"/run/log.txt "$work"/stderr "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
+
+mkdir -p "$work/run"
+start_xvfb 1280x1024x24 "$work/xvfb.log" || fail "Xvfb would not start"
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER TARVISK_PRESENT
+export TARVISK_PRESENT_STATS=1
+
+cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/run/" 2>/dev/null
+cd "$work/run" || fail "no run folder"
+# A shell starts background commands with SIGINT ignored; the program is
+# started as from a terminal, where Ctrl+C reaches it.
+env --default-signal=INT "$program" >"$work/stdout" 2>"$work/stderr" &
+program_pid=$!
+
+window=$(timeout 120 xdotool search --sync --name '^Tarvisk$' 2>/dev/null | head -1)
+[ -n "$window" ] || fail "the window never appeared"
+wait_for_start log.txt "$program_pid" || fail "start-up did not finish"
+sleep 0.5  # frames are being presented
+
+case $case in
+  sigint) kill -INT "$program_pid" ;;
+  sigterm) kill -TERM "$program_pid" ;;
+  sighup) kill -HUP "$program_pid" ;;
+  altf4) xdotool windowfocus "$window" 2>/dev/null; xdotool key alt+F4 ;;
+  xserver) stop_xvfb ;;
+  windowkill) xdotool windowkill "$window" ;;
+  focusloss)
+    xdotool windowfocus "$window" 2>/dev/null
+    xdotool keydown Escape
+    sleep 0.3
+    # A second run in a folder of its own: shown, it takes the keyboard.
+    mkdir -p "$work/other"
+    cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/other/" 2>/dev/null
+    (cd "$work/other" && exec "$program" >/dev/null 2>&1) &
+    other_pid=$!
+    wait_for_start "$work/other/log.txt" "$other_pid" || fail "the second run did not start"
+    sleep 1
+    xdotool keyup Escape
+    wait_for_exit "$other_pid" 30 || fail "the second run did not take the keyboard"
+    other_pid=""
+    sleep 0.5
+    kill -0 "$program_pid" 2>/dev/null || fail "losing the keyboard with Escape held ended the run"
+    kill -TERM "$program_pid"
+    ;;
+  *) fail "unknown case" ;;
+esac
+
+wait_for_exit "$program_pid" 60 || fail "the program did not end"
+program_pid=""
+[ "$status" -eq 0 ] || fail "exit code $status"
+[ "$(tr -cd '\n' <log.txt | wc -c)" -eq 10 ] || fail "the log does not have ten lines"
+grep -q $'^Statistics:\r$' log.txt || fail "no statistics"
+frames=$(sed -n $'s/^\tTotal Frame Count: \\([0-9]*\\)\r$/\\1/p' log.txt)
+[ "${frames:-0}" -gt 0 ] || fail "no frame was counted"
+grep -q "XIO" "$work/stderr" && fail "Xlib's own handler ran"
+grep -q "Sanitizer" "$work/stderr" && fail "the sanitizers reported"
+# Xvfb offers no direct rendering: left to choose, the program paints the
+# window surface.
+grep -q "; surface path" "$work/stderr" || fail "Xvfb's window was not presented on the surface path"
+if [ "$case" = xserver ] || [ "$case" = windowkill ]; then
+  grep -q "the display went away" "$work/stderr" || fail "the loss of the display was not said"
+fi
+echo "PASS ($case, $frames frames)"
