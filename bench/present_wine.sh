@@ -21,10 +21,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 size=${SIZE:-1280x1024}
 measured=${SECONDS_MEASURED:-10}
 assets=${ASSETS:-$root/assets}
-wine64=${WINE64:-/usr/lib/wine/wine64}
-wineserver=${WINESERVER:-/usr/lib/wine/wineserver}
 [ $# -gt 0 ] || set -- "$root/build/windows/tarvisk.exe" "$root/build/default/tarvisk"
 source "$root/tests/e2e/xvfb_common.sh"
+source "$root/tests/windows/wine_x11.sh"
 
 for tool in Xvfb xdotool "$wine64"; do
   command -v "$tool" >/dev/null || { echo "needs $tool (scripts/deps installs it)" >&2; exit 1; }
@@ -34,7 +33,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-bench-wine-XXXXXX")
 program_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null
+  end_wine_prefix
   stop_xvfb
   wait 2>/dev/null
   rm -rf "$work"
@@ -66,13 +65,7 @@ measure() {
   fi
   export DISPLAY=":$display"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-  if [ -n "$wine" ]; then
-    export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    export HOME="${HOME:-$work}"
-    "$wine64" wineboot --init >/dev/null 2>&1
-    "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    "$wineserver" -w
-  fi
+  [ -n "$wine" ] && make_wine_prefix "$work/prefix"
   sleep 1  # a display that has settled, as a user's has
   (
     cd "$work/run" || exit 1
@@ -106,7 +99,7 @@ measure() {
   wait_for_exit "$program_pid" 30 || kill "$program_pid" 2>/dev/null
   wait "$program_pid" 2>/dev/null
   program_pid=""
-  [ -n "$wine" ] && { "$wineserver" -k 2>/dev/null; "$wineserver" -w 2>/dev/null; }
+  end_wine_prefix
   unset DISPLAY WINEPREFIX
   stop_xvfb
 

@@ -15,9 +15,8 @@ assets=$3
 size=$4
 width=${size%x*}
 height=${size#*x}
-wine64=${WINE64:-/usr/lib/wine/wine64}
-wineserver=${WINESERVER:-/usr/lib/wine/wineserver}
 source "$(dirname "$0")/../e2e/xvfb_common.sh"
+source "$(dirname "$0")/wine_x11.sh"
 
 skip_without_xvfb
 for tool in xwd xwdtopnm pngtopam pamcut pamscale pamarith pamsumm "$wine64"; do
@@ -31,8 +30,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-wine-walk-XXXXXX")
 program_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null
-  WINEPREFIX="$work/prefix" "$wineserver" -w 2>/dev/null
+  end_wine_prefix
   stop_xvfb
   wait 2>/dev/null
   rm -rf "$work"
@@ -45,15 +43,7 @@ start_xvfb "${size}x24" "$work/xvfb.log" || fail "Xvfb would not start"
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY
 
-# A prefix of its own: a prefix remembers the screen it last saw. No
-# installer prompts and no chatter; and no window manager on this screen, so
-# Wine must not wait for one (it would, two seconds, for every window it
-# hides: the run's end).
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export HOME="${HOME:-$work}"
-"$wine64" wineboot --init >/dev/null 2>&1
-"$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-"$wineserver" -w
+make_wine_prefix "$work/prefix"
 
 # What the program should show first: the replay tool's frame 1.
 cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/replay/run/"
@@ -96,23 +86,8 @@ tail -n 5 log.txt | grep -c -E $'^\t(Start Time \\(ms\\)|End Time \\(ms\\)|Durat
 grep -q 'present intervals' "$work/stderr" || fail "no presentation statistics"
 sed -n 's/^tarvisk: //p' "$work/stderr"
 
-value() { sed -n "s/^\t$1: \(-\{0,1\}[0-9]*\)\r$/\1/p" log.txt; }
-start=$(value 'Start Time (ms)')
-end=$(value 'End Time (ms)')
-frames=$(value 'Total Frame Count')
-elapsed=$(( (end - start) & 0xFFFFFFFF ))
-expected=$(( elapsed * 60 / 1000 ))
-echo "frames $frames in $elapsed ms (60 Hz would give $expected)"
-# Never faster than the retrace; not much slower unless the machine is
-# busier than it has cores (Wine and the X server then starve too).
-[ "$frames" -le $(( expected * 115 / 100 + 1 )) ] || fail "too many frames for 60 Hz"
-floor=85
-load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo 0)
-if awk -v load="$load" -v cores="$(nproc)" 'BEGIN { exit !(load > cores) }'; then
-  echo "the machine is loaded ($load on $(nproc) cores): floor at 50 %"
-  floor=50
-fi
-[ "$frames" -ge $(( expected * floor / 100 )) ] || fail "too few frames for 60 Hz"
+# Never faster than the retrace, and not much slower.
+check_frame_count log.txt floor || fail "$why"
 
 # Where the picture should be: as large as fits with its 4:3 shape, centred.
 if [ $((width * 600)) -gt $((height * 800)) ]; then
