@@ -5,7 +5,10 @@
 # per presented frame of the program (its own rendering included), of
 # wineserver and of the X server; the intervals between presents (mean,
 # minimum, maximum) and the time from start to the first presented frame, as
-# TARVISK_PRESENT_STATS=1 prints them; the program's peak resident memory.
+# TARVISK_PRESENT_STATS=1 prints them (the first frame timed from the
+# program's static initialisation, after Wine's loader); the time from the
+# launch to the window shown, seen from outside; the program's peak resident
+# memory.
 #
 # Usage: bench/present_wine.sh [PROGRAM...]   (default: build/windows/tarvisk.exe
 #        and build/default/tarvisk; a PROGRAM ending in .exe runs under Wine)
@@ -67,14 +70,23 @@ measure() {
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
   [ -n "$wine" ] && make_wine_prefix "$work/prefix"
   sleep 1  # a display that has settled, as a user's has
+  local launched shown=""
+  launched=$(date +%s%N)
   (
     cd "$work/run" || exit 1
     export TARVISK_PRESENT_STATS=1
     if [ -n "$wine" ]; then exec "$wine64" "$program"; else exec "$program"; fi
   ) >"$work/stdout" 2>"$work/stderr" &
   program_pid=$!
-  local window
-  window=$(timeout 60 xdotool search --sync --name '^Tarvisk$' 2>/dev/null | head -1)
+  # Shown once start-up is done, just before the first frame: from outside,
+  # the start of the process counts too (Wine's loader and its server).
+  local window=""
+  for _ in $(seq 3000); do
+    window=$(xdotool search --onlyvisible --name '^Tarvisk$' 2>/dev/null | head -1)
+    [ -n "$window" ] && { shown=$(date +%s%N); break; }
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.01
+  done
   if [ -z "$window" ]; then
     printf '| %s | %s | the window never appeared |\n' "$label" "$size"
     kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; program_pid=""
@@ -117,18 +129,18 @@ measure() {
   awk -v label="$label" -v size="$size" -v ticks="$ticks" -v cpu="$((cpu1 - cpu0))" \
       -v server="$((server1 - server0))" -v wine="$wine" -v x="$((x1 - x0))" \
       -v ns="$((t1 - t0))" -v mean="$mean" -v min="$min" -v max="$max" -v first="$first" \
-      -v peak="$peak" -v load="$load" '
+      -v peak="$peak" -v load="$load" -v shown="$(( (shown - launched) / 1000000 ))" '
     BEGIN {
       frames = ns / 1e6 / mean
       per = 1000 / ticks / frames
-      printf "| %s | %s | %.2f | %s | %.2f | %.3f / %.3f / %.3f | %.0f | %.1f | %s |\n",
+      printf "| %s | %s | %.2f | %s | %.2f | %.3f / %.3f / %.3f | %.0f | %d | %.1f | %s |\n",
              label, size, cpu * per, wine ? sprintf("%.2f", server * per) : "-", x * per,
-             mean, min, max, first, peak / 1024, load
+             mean, min, max, first, shown, peak / 1024, load
     }'
 }
 
-echo "| program | screen | CPU ms/frame | wineserver ms/frame | Xvfb ms/frame | present interval mean / min / max ms | first frame ms | peak RSS MB | load |"
-echo "|---|---|---|---|---|---|---|---|---|"
+echo "| program | screen | CPU ms/frame | wineserver ms/frame | Xvfb ms/frame | present interval mean / min / max ms | first frame ms | shown after launch ms | peak RSS MB | load |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
 for program in "$@"; do
   measure "$(realpath "$program")"
 done
