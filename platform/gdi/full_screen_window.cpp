@@ -24,11 +24,15 @@ bool FullScreenWindow::TakeOver(HWND window, std::string* why) {
     if (!GetWindowRect(window, &rect_) || !SetPropA(window, kProperty, this))
         return fail("the device window cannot be taken over");
 
+    original_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+    if (original_ == nullptr) {  // every window has a procedure: this one cannot be had
+        RemovePropA(window, kProperty);
+        return fail("the device window cannot be taken over");
+    }
     window_ = window;
     style_ = GetWindowLongPtrA(window, GWL_STYLE);
     exStyle_ = GetWindowLongPtrA(window, GWL_EXSTYLE);
-    original_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
 
     // No frame and no caption; the system menu stays, for Alt+F4. Shown or
     // hidden as it was.
