@@ -2,7 +2,7 @@
 // long stall, and the interval statistics.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/retrace_pacer.h"
+#include "platform/backend/retrace_pacer.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 // The one interface between the platform layer (our Win32 and Direct3D 8
 // stand-ins) and whatever shows the pictures and supplies the keys. Each
-// executable links exactly one backend (platform/sdl or platform/headless),
-// which defines platform::GetBackend(); the system's code never sees it.
+// executable links exactly one backend (platform/sdl, platform/gdi or
+// platform/headless), which defines platform::GetBackend(); the system's code
+// never sees it. On Windows, where the Win32 calls are Windows' own, only the
+// tests' seams mirror windows and pump input here.
 #pragma once
 
 #include <windows.h>

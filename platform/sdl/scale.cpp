@@ -3,22 +3,13 @@
 #include <cstring>
 
 #include "platform/backend/frame_convert.h"
+#include "platform/backend/letterbox.h"
 
 namespace platform::sdl {
 
 SDL_Rect Letterbox(int outputWidth, int outputHeight, int frameWidth, int frameHeight) {
-    SDL_Rect target{0, 0, outputWidth > 0 ? outputWidth : 0, outputHeight > 0 ? outputHeight : 0};
-    if (frameWidth <= 0 || frameHeight <= 0) return target;
-    const long long wide = static_cast<long long>(target.w) * frameHeight;
-    const long long tall = static_cast<long long>(target.h) * frameWidth;
-    if (wide > tall) {
-        target.w = static_cast<int>(tall / frameHeight);
-    } else {
-        target.h = static_cast<int>(wide / frameWidth);
-    }
-    target.x = (outputWidth - target.w) / 2;
-    target.y = (outputHeight - target.h) / 2;
-    return target;
+    const PixelBox box = platform::Letterbox(outputWidth, outputHeight, frameWidth, frameHeight);
+    return {box.x, box.y, box.width, box.height};
 }
 
 std::vector<int32_t> NearestMap(int sourceCount, int count) {

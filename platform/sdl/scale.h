@@ -13,7 +13,8 @@
 
 namespace platform::sdl {
 
-// Where a frame goes in an output of the given size, in output pixels.
+// Where a frame goes in an output of the given size, in output pixels: the
+// backends' letterbox (platform/backend/letterbox.h) as an SDL rectangle.
 SDL_Rect Letterbox(int outputWidth, int outputHeight, int frameWidth, int frameHeight);
 
 // For each of `count` outputs spread over `sourceCount` sources, the source

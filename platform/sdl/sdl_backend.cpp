@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/retrace_pacer.h"
 #include "platform/sdl/hangup.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/present_path.h"
 #include "platform/sdl/renderer_painter.h"
-#include "platform/sdl/retrace_pacer.h"
 #include "platform/sdl/surface_painter.h"
 #include "platform/sdl/video_start.h"
 #include "platform/sdl/x11_display.h"

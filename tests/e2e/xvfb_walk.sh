@@ -89,24 +89,7 @@ total=$(lit <"$work/screen.xwd")
 # The keys reached the program: the walk and the turn changed the view.
 cmp -s "$work/start.xwd" "$work/screen.xwd" && fail "the view did not change while walking"
 
-value() { sed -n "s/^\t$1: \(-\{0,1\}[0-9]*\)\r$/\1/p" log.txt; }
-start=$(value 'Start Time (ms)')
-end=$(value 'End Time (ms)')
-frames=$(value 'Total Frame Count')
-elapsed=$(( (end - start) & 0xFFFFFFFF ))
-expected=$(( elapsed * 60 / 1000 ))
-echo "frames $frames in $elapsed ms (60 Hz would give $expected)"
 # Never faster than the retrace. Not much slower either, unless a sanitizer
-# slows the rasteriser down or the machine is busier than it has cores (the
-# X server then starves too): then a floor of half the rate.
-[ "$frames" -le $(( expected * 115 / 100 + 1 )) ] || fail "too many frames for 60 Hz"
-floor=85
-load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo 0)
-if awk -v load="$load" -v cores="$(nproc)" 'BEGIN { exit !(load > cores) }'; then
-  echo "the machine is loaded ($load on $(nproc) cores): floor at 50 %"
-  floor=50
-fi
-if [ "$build" = plain ]; then
-  [ "$frames" -ge $(( expected * floor / 100 )) ] || fail "too few frames for 60 Hz"
-fi
+# slows the rasteriser down.
+check_frame_count log.txt "$([ "$build" = plain ] && echo floor)" || fail "$why"
 echo "PASS"

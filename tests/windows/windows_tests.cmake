@@ -35,6 +35,17 @@ foreach(name ${WINDOWS_TESTS})
   set_tests_properties(windows.${name} PROPERTIES FIXTURES_REQUIRED wine)
 endforeach()
 
+# The GDI backend's parts under Windows' own GDI, with the program's manifest,
+# whose DPI awareness the test reads back.
+add_executable(gdi_test ${CMAKE_CURRENT_LIST_DIR}/gdi_test.cpp $<TARGET_OBJECTS:tarvisk_manifest>)
+set_target_properties(gdi_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_link_libraries(gdi_test PRIVATE tarvisk_gdi_parts gtest_main)
+add_test(NAME windows.gdi COMMAND ${WINE_SCRIPT} run ${WINE_STATE} $<TARGET_FILE:gdi_test>)
+set_tests_properties(windows.gdi PROPERTIES FIXTURES_REQUIRED wine)
+# ... and the program carries the same manifest.
+add_test(NAME windows.program_manifest
+  COMMAND grep -q -a "PerMonitorV2, PerMonitor" $<TARGET_FILE:tarvisk>)
+
 # Linked statically: nothing but Windows' own DLLs.
 find_program(MINGW_OBJDUMP NAMES ${CMAKE_CXX_COMPILER_TARGET}-objdump x86_64-w64-mingw32-objdump
              REQUIRED)
@@ -63,3 +74,20 @@ add_test(NAME windows.replay_same_as_linux
           ${WINE_SCRIPT} ${WINE_STATE} ${CMAKE_SOURCE_DIR}/assets)
 set_tests_properties(windows.replay_same_as_linux PROPERTIES
   FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 600)
+
+# tarvisk.exe itself in a real window under Wine on a private Xvfb screen, each
+# size in a prefix of its own: on 800 × 600 the picture is the replay tool's
+# frame 1 pixel for pixel; on 1920 × 1080 it is scaled between black bars.
+foreach(size 800x600 1920x1080)
+  add_test(NAME windows.wine_walk_${size}
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_walk.sh $<TARGET_FILE:tarvisk>
+            $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets ${size})
+  set_tests_properties(windows.wine_walk_${size} PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+endforeach()
+
+# The release archives, unpacked and run as a user would.
+add_test(NAME windows.release
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/release_check.sh ${CMAKE_SOURCE_DIR} ${WINE_SCRIPT} ${WINE_STATE})
+set_tests_properties(windows.release PROPERTIES
+  FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 300)

@@ -1,0 +1,47 @@
+// The device window taken over as a full-screen Direct3D 8 device takes it:
+// borderless (WS_POPUP), topmost and the size of the monitor it is on, with
+// the screen's mode left as it is; and given back as it was when the device
+// goes. While it is taken, a subclass watches its messages: keys still held
+// when it loses the keyboard are released (the window procedure would never
+// see those releases), a key pressed plainly comes up plainly (held_keys.h),
+// and while another program is active the window steps back from topmost, so
+// that it does not hide that program.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/gdi/held_keys.h"
+
+namespace platform::gdi {
+
+class FullScreenWindow {
+public:
+    FullScreenWindow() = default;
+    ~FullScreenWindow() { Restore(); }
+    FullScreenWindow(const FullScreenWindow&) = delete;
+    FullScreenWindow& operator=(const FullScreenWindow&) = delete;
+
+    // False, with the reason, for a handle that is not a live window or one
+    // already taken over.
+    bool TakeOver(HWND window, std::string* why);
+    // Style, place and procedure as they were; nothing for a window that has
+    // been destroyed meanwhile.
+    void Restore();
+    // The window taken over; null before, after, and once it is destroyed.
+    HWND Handle() const { return window_; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void ReleaseHeldKeys();
+    void Forget();
+
+    HWND window_ = nullptr;
+    WNDPROC original_ = nullptr;
+    LONG_PTR style_ = 0, exStyle_ = 0;
+    RECT rect_{};
+    HeldKeys held_;
+};
+
+}  // namespace platform::gdi

@@ -1,0 +1,106 @@
+// The GDI backend, for the program on Windows: Windows' own window, queue
+// and clock run the program; this only presents. The full-screen device
+// takes its window over (full_screen_window.h) and each frame is drawn into
+// it letterboxed with GDI (draw_frame.h), one per tick of an emulated 60 Hz
+// retrace, whatever the monitor's own rate.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/retrace_pacer.h"
+#include "platform/gdi/draw_frame.h"
+#include "platform/gdi/full_screen_window.h"
+
+namespace platform::gdi {
+namespace {
+
+// Set while the program loads, before WinMain: the start for "time to the
+// first frame" in the presentation statistics.
+const RetracePacer::Clock::time_point kProgramStart = RetracePacer::Clock::now();
+
+// Sleeps until the deadline. Sleep counts in the system timer's ticks,
+// 15.6 ms unless a finer period is asked for (OpenPresentation does).
+void WaitUntil(RetracePacer::Clock::time_point deadline) {
+    for (;;) {
+        const auto left = deadline - RetracePacer::Clock::now();
+        if (left <= RetracePacer::Clock::duration::zero()) return;
+        Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+    }
+}
+
+class GdiBackend final : public Backend {
+public:
+    ~GdiBackend() override { ClosePresentation(); }
+
+    bool ScreenSize(int* width, int* height) override {
+        *width = GetSystemMetrics(SM_CXSCREEN);
+        *height = GetSystemMetrics(SM_CYSCREEN);
+        return *width > 0 && *height > 0;
+    }
+
+    // Any size is presented scaled, so the adapter offers the common ones.
+    std::vector<D3DDISPLAYMODE> DisplayModes() override { return StandardDisplayModes(); }
+
+    bool OpenPresentation(HWND window, int, int, std::string* why) override {
+        ClosePresentation();
+        if (!window_.TakeOver(window, why)) return false;
+        // Without it a wait of 16.7 ms lasts two ticks of 15.6 ms, and the
+        // rate would be 32 Hz.
+        finerTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+        pacer_.Restart();
+        stats_ = PresentStatistics();
+        open_ = true;
+        return true;
+    }
+
+    void ClosePresentation() override {
+        if (!open_) return;
+        open_ = false;
+        const char* wanted = std::getenv("TARVISK_PRESENT_STATS");
+        if (wanted != nullptr && std::strcmp(wanted, "1") == 0)
+            std::fprintf(stderr, "tarvisk: %s\n", stats_.Summary(kProgramStart).c_str());
+        window_.Restore();
+        if (finerTimer_) timeEndPeriod(1);
+        finerTimer_ = false;
+    }
+
+    void Present(const FrameImage& frame) override {
+        if (!open_) return;
+        WaitUntil(pacer_.NextDeadline(RetracePacer::Clock::now()));
+        const HWND window = window_.Handle();  // null once the window is destroyed
+        RECT client;
+        if (window != nullptr && GetClientRect(window, &client)) {
+            if (HDC dc = GetDC(window)) {
+                DrawFrame(dc, client.right, client.bottom, frame);
+                GdiFlush();
+                ReleaseDC(window, dc);
+            }
+        }
+        stats_.Record(RetracePacer::Clock::now());
+    }
+
+    // Windows' own queue brings the input.
+    void PumpEvents() override {}
+
+private:
+    FullScreenWindow window_;
+    bool open_ = false;
+    bool finerTimer_ = false;
+    RetracePacer pacer_;
+    PresentStatistics stats_;
+};
+
+}  // namespace
+}  // namespace platform::gdi
+
+namespace platform {
+Backend& GetBackend() {
+    static gdi::GdiBackend backend;
+    return backend;
+}
+}  // namespace platform
