@@ -25,19 +25,8 @@ assets=${ASSETS:-$root/assets}
 [ $# -gt 0 ] || set -- "$root/build/default/tarvisk:auto" "$root/build/default/tarvisk:renderer"
 source "$root/tests/e2e/xvfb_common.sh"
 
-for tool in Xvfb xdotool /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "needs $tool (scripts/deps installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-bench-XXXXXX")
-run_pid=""
-cleanup() {
-  [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
-  stop_xvfb
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+need_tools fail Xvfb xdotool /usr/bin/time
+begin_work bench
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }

@@ -28,20 +28,8 @@ assets=${ASSETS:-$root/assets}
 source "$root/tests/e2e/xvfb_common.sh"
 source "$root/tests/windows/wine_x11.sh"
 
-for tool in Xvfb xdotool "$wine64"; do
-  command -v "$tool" >/dev/null || { echo "needs $tool (scripts/deps installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-bench-wine-XXXXXX")
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  end_wine_prefix
-  stop_xvfb
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+need_tools fail Xvfb xdotool "$wine64"
+begin_work bench-wine
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
@@ -88,7 +76,8 @@ measure() {
     sleep 0.01
   done
   if [ -z "$window" ]; then
-    printf '| %s | %s | the window never appeared |\n' "$label" "$size"
+    printf '| %s | %s | the window never appeared: %s |\n' "$label" "$size" \
+      "$(tr '\n' ' ' <"$work/stderr" | cut -c1-120)"
     kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; program_pid=""
     stop_xvfb
     return

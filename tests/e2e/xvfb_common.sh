@@ -1,16 +1,52 @@
 # Sourced by the scripts that run the real program on a private Xvfb screen
-# (the end-to-end tests, bench/present.sh).
+# (the end-to-end tests, bench/present.sh, bench/present_wine.sh).
 #
-# skip_without_xvfb: ends the test as skipped (exit code 77) when Xvfb or
-# xdotool is missing.
-skip_without_xvfb() {
-  local tool
-  for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
+# need_tools skip|fail TOOL...: when a TOOL is not installed, a test ends as
+# skipped (exit code 77), a benchmark with an error.
+need_tools() {
+  local ending=$1 tool
+  shift
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null && continue
+    if [ "$ending" = skip ]; then
       echo "SKIP: $tool is not installed (scripts/deps installs it)"
       exit 77
     fi
+    echo "needs $tool (scripts/deps installs it)" >&2
+    exit 1
   done
+}
+
+# begin_work NAME: the run's temporary folder, in `work`. Whatever the way the
+# script ends, the program in `program_pid` and everything else it started in
+# the background are killed, the Wine prefix is ended (when wine_x11.sh made
+# one), Xvfb is stopped and the folder removed.
+begin_work() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-$1-XXXXXX")
+  program_pid=""
+  trap end_work EXIT
+}
+
+end_work() {
+  [ -n "${program_pid:-}" ] && kill -KILL "$program_pid" 2>/dev/null
+  if declare -F end_wine_prefix >/dev/null; then end_wine_prefix; fi
+  stop_xvfb
+  local others
+  others=$(jobs -p)
+  [ -n "$others" ] && kill -KILL $others 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+
+# fail MESSAGE: the test fails, showing the run's log, the program's stderr
+# and the X server's output (and the case, when the script sets `case`).
+fail() {
+  local f
+  echo "FAIL${case:+ ($case)}: $*"
+  for f in "$work"/run/log.txt "$work"/stderr "$work"/xvfb.log; do
+    [ -f "$f" ] && { echo "--- $f"; cat "$f"; }
+  done
+  exit 1
 }
 
 # start_xvfb SCREEN LOG [FBDIR]: starts Xvfb on a free display number (Xvfb

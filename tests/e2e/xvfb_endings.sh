@@ -19,20 +19,9 @@ build=${3:-plain}
 case=${4:-}
 source "$(dirname "$0")/xvfb_common.sh"
 
-skip_without_xvfb
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-endings-XXXXXX")
-program_pid=""
+need_tools skip Xvfb xdotool
+begin_work endings
 other_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
-  [ -n "$other_pid" ] && kill -KILL "$other_pid" 2>/dev/null
-  stop_xvfb
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL ($case): $*"; for f in "$work"/run/log.txt "$work"/stderr "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
 
 mkdir -p "$work/run"
 start_xvfb 1280x1024x24 "$work/xvfb.log" || fail "Xvfb would not start"

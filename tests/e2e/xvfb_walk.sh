@@ -18,18 +18,8 @@ depth=${5:-24}
 shown=${6:-$path}
 source "$(dirname "$0")/xvfb_common.sh"
 
-skip_without_xvfb
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-xvfb-XXXXXX")
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  stop_xvfb
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/run/log.txt "$work"/stderr "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
+need_tools skip Xvfb xdotool
+begin_work xvfb
 
 mkdir -p "$work/fb" "$work/run"
 start_xvfb "1280x1024x$depth" "$work/xvfb.log" "$work/fb" || fail "Xvfb would not start"

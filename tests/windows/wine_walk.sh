@@ -18,25 +18,8 @@ height=${size#*x}
 source "$(dirname "$0")/../e2e/xvfb_common.sh"
 source "$(dirname "$0")/wine_x11.sh"
 
-skip_without_xvfb
-for tool in xwd xwdtopnm pngtopam pamcut pamscale pamarith pamsumm "$wine64"; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/deps installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-wine-walk-XXXXXX")
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  end_wine_prefix
-  stop_xvfb
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; for f in "$work"/run/log.txt "$work"/stderr "$work"/xvfb.log; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done; exit 1; }
+need_tools skip Xvfb xdotool xwd xwdtopnm pngtopam pamcut pamscale pamarith pamsumm "$wine64"
+begin_work wine-walk
 
 mkdir -p "$work/run" "$work/replay/run" "$work/replay/out"
 start_xvfb "${size}x24" "$work/xvfb.log" || fail "Xvfb would not start"
