@@ -96,6 +96,17 @@ wait_for_start() {
   return 1
 }
 
+# wait_for_running PID [focus]: the test goes on once the program's window
+# is there (given the keyboard with "focus") and its start-up has finished
+# (the log.txt of the current folder says so); otherwise it fails. Sets
+# `window`.
+wait_for_running() {
+  window=$(timeout 120 xdotool search --sync --name '^Tarvisk$' 2>/dev/null | head -1)
+  [ -n "$window" ] || fail "the window never appeared"
+  [ "${2:-}" = focus ] && xdotool windowfocus "$window" 2>/dev/null
+  wait_for_start log.txt "$1" || fail "start-up did not finish"
+}
+
 # wait_for_exit PID SECONDS: waits for the program to end; sets `status` to
 # its exit code, or leaves it empty when it is still running.
 wait_for_exit() {

@@ -36,9 +36,7 @@ cd "$work/run" || fail "no run folder"
 env --default-signal=INT "$program" >"$work/stdout" 2>"$work/stderr" &
 program_pid=$!
 
-window=$(timeout 120 xdotool search --sync --name '^Tarvisk$' 2>/dev/null | head -1)
-[ -n "$window" ] || fail "the window never appeared"
-wait_for_start log.txt "$program_pid" || fail "start-up did not finish"
+wait_for_running "$program_pid"
 sleep 0.5  # frames are being presented
 
 case $case in

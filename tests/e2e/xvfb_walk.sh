@@ -41,10 +41,7 @@ cd "$work/run" || fail "no run folder"
 program_pid=$!
 
 # The window exists once SDL mirrors it; the first frame follows start-up.
-window=$(timeout 120 xdotool search --sync --name '^Tarvisk$' 2>/dev/null | head -1)
-[ -n "$window" ] || fail "the window never appeared"
-xdotool windowfocus "$window" 2>/dev/null
-wait_for_start log.txt "$program_pid" || fail "start-up did not finish"
+wait_for_running "$program_pid" focus
 sleep 0.5
 cp "$work/fb/Xvfb_screen0" "$work/start.xwd"
 

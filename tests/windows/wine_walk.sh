@@ -40,10 +40,7 @@ cd "$work/run" || fail "no run folder"
 TARVISK_PRESENT_STATS=1 "$wine64" "$program" >"$work/stdout" 2>"$work/stderr" &
 program_pid=$!
 
-window=$(timeout 120 xdotool search --sync --name '^Tarvisk$' 2>/dev/null | head -1)
-[ -n "$window" ] || fail "the window never appeared"
-xdotool windowfocus "$window" 2>/dev/null
-wait_for_start log.txt "$program_pid" || fail "start-up did not finish"
+wait_for_running "$program_pid" focus
 sleep 0.5
 # Through the X server (the frame buffer file would hold the mouse pointer).
 xwd -root -silent >"$work/start.xwd" || fail "no screenshot"
