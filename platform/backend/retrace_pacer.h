@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -40,6 +42,8 @@ public:
     // One line, no line end: the time from `start` to the first present and
     // the intervals; "no frame presented" when there was none.
     std::string Summary(RetracePacer::Clock::time_point start) const;
+    // Whether the summary is wanted on stderr at the end: TARVISK_PRESENT_STATS=1.
+    static bool Wanted();
 
 private:
     RetracePacer::Clock::time_point first_{}, last_{};
@@ -60,8 +64,9 @@ inline RetracePacer::Clock::time_point RetracePacer::NextDeadline(Clock::time_po
 }
 
 inline void PresentStatistics::Record(RetracePacer::Clock::time_point presentedAt) {
-    if (!any_) first_ = presentedAt;
-    if (any_) {
+    if (!any_) {
+        first_ = presentedAt;
+    } else {
         const double ms = std::chrono::duration<double, std::milli>(presentedAt - last_).count();
         if (count_ == 0 || ms < minMs_) minMs_ = ms;
         if (count_ == 0 || ms > maxMs_) maxMs_ = ms;
@@ -70,6 +75,11 @@ inline void PresentStatistics::Record(RetracePacer::Clock::time_point presentedA
     }
     any_ = true;
     last_ = presentedAt;
+}
+
+inline bool PresentStatistics::Wanted() {
+    const char* wanted = std::getenv("TARVISK_PRESENT_STATS");
+    return wanted != nullptr && std::strcmp(wanted, "1") == 0;
 }
 
 inline std::string PresentStatistics::Summary(RetracePacer::Clock::time_point start) const {

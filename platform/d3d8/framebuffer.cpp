@@ -9,7 +9,6 @@
 #include <new>
 
 #include "platform/backend/pixel_formats.h"
-#include "platform/d3d8/formats.h"
 
 namespace d3d8 {
 namespace {
@@ -102,8 +101,9 @@ uint32_t DepthSurface::Quantise(float z) const {
 }
 
 bool CreateColourSurface(D3DFORMAT format, int width, int height, ColourSurface* surface) {
-    if (!IsBackBufferFormat(format) || width <= 0 || height <= 0) return false;
-    const int bytes = platform::FindPixelFormat(format)->bytes;
+    const platform::PixelFormat* found = platform::FindPixelFormat(format);
+    if (found == nullptr || width <= 0 || height <= 0) return false;
+    const int bytes = found->bytes;
     surface->format = format;
     surface->width = width;
     surface->height = height;

@@ -175,10 +175,12 @@ size_t PngBlockLimit(const uint8_t* data, size_t size) {
     } kPasses[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                     {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
     uint64_t raw = 0;
-    if (!interlaced) raw = rows(width, height);
-    if (interlaced)
+    if (!interlaced) {
+        raw = rows(width, height);
+    } else {
         for (const auto& p : kPasses)
             raw += rows((width + p.dx - 1 - p.x) / p.dx, (height + p.dy - 1 - p.y) / p.dy);
+    }
 
     uint64_t compressed = 0;
     for (size_t at = 8; size - at >= 12;) {

@@ -8,8 +8,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/retrace_pacer.h"
@@ -61,8 +59,7 @@ public:
     void ClosePresentation() override {
         if (!open_) return;
         open_ = false;
-        const char* wanted = std::getenv("TARVISK_PRESENT_STATS");
-        if (wanted != nullptr && std::strcmp(wanted, "1") == 0)
+        if (PresentStatistics::Wanted())
             std::fprintf(stderr, "tarvisk: %s\n", stats_.Summary(kProgramStart).c_str());
         window_.Restore();
         if (finerTimer_) timeEndPeriod(1);

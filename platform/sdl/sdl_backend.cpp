@@ -100,8 +100,7 @@ public:
     void ClosePresentation() override {
         if (!presenting_) return;
         presenting_ = false;
-        const char* wanted = std::getenv("TARVISK_PRESENT_STATS");
-        if (wanted != nullptr && std::strcmp(wanted, "1") == 0) PrintStatistics();
+        if (PresentStatistics::Wanted()) PrintStatistics();
         // Nothing of SDL's is released on a display that is gone: the
         // process ends soon, and releasing would call the dead display.
         if (DisplayLost()) {
