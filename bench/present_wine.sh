@@ -26,7 +26,7 @@ measured=${SECONDS_MEASURED:-10}
 assets=${ASSETS:-$root/assets}
 [ $# -gt 0 ] || set -- "$root/build/windows/tarvisk.exe" "$root/build/default/tarvisk"
 source "$root/tests/e2e/xvfb_common.sh"
-source "$root/tests/windows/wine_x11.sh"
+source "$root/tests/windows/wine_prefix.sh"
 
 need_tools fail Xvfb xdotool "$wine64"
 begin_work bench-wine
@@ -56,7 +56,7 @@ measure() {
   fi
   export DISPLAY=":$display"
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-  [ -n "$wine" ] && make_wine_prefix "$work/prefix"
+  [ -n "$wine" ] && make_wine_prefix "$work/prefix" x11
   sleep 1  # a display that has settled, as a user's has
   local launched shown=""
   launched=$(date +%s%N)

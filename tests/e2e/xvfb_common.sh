@@ -19,7 +19,7 @@ need_tools() {
 
 # begin_work NAME: the run's temporary folder, in `work`. Whatever the way the
 # script ends, the program in `program_pid` and everything else it started in
-# the background are killed, the Wine prefix is ended (when wine_x11.sh made
+# the background are killed, the Wine prefix is ended (when wine_prefix.sh made
 # one), Xvfb is stopped and the folder removed.
 begin_work() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-$1-XXXXXX")

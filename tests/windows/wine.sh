@@ -5,10 +5,8 @@
 #                           writes its path to STATE
 #   wine.sh run STATE EXE [ARG...]   runs EXE in that prefix; its exit code
 #   wine.sh stop STATE      ends the prefix's Wine processes, removes it
-# WINE64 and WINESERVER name the programs (Debian 12: /usr/lib/wine/...).
 set -eu
-wine64=${WINE64:-/usr/lib/wine/wine64}
-wineserver=${WINESERVER:-/usr/lib/wine/wineserver}
+. "$(dirname "$0")/wine_prefix.sh"
 command=$1
 state=$2
 shift 2
@@ -22,12 +20,7 @@ case $command in
   start)
     if [ -f "$state" ]; then "$0" stop "$state"; fi
     prefix=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-wine-XXXXXX")
-    export HOME="${HOME:-$prefix}"
-    export WINEPREFIX="$prefix"
-    "$wine64" wineboot --init >/dev/null 2>&1
-    # Windows without a display driver: windows exist, nothing is drawn.
-    "$wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-    "$wineserver" -w
+    make_wine_prefix "$prefix" null
     echo "$prefix" >"$state"
     ;;
   run)
@@ -38,8 +31,7 @@ case $command in
   stop)
     [ -f "$state" ] || exit 0
     prefix=$(cat "$state")
-    WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true
-    WINEPREFIX="$prefix" "$wineserver" -w 2>/dev/null || true
+    WINEPREFIX="$prefix" end_wine_prefix || true
     case $prefix in
       */tarvisk-wine-*) rm -rf "$prefix" ;;
     esac

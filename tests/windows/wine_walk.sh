@@ -16,7 +16,7 @@ size=$4
 width=${size%x*}
 height=${size#*x}
 source "$(dirname "$0")/../e2e/xvfb_common.sh"
-source "$(dirname "$0")/wine_x11.sh"
+source "$(dirname "$0")/wine_prefix.sh"
 
 need_tools skip Xvfb xdotool xwd xwdtopnm pngtopam pamcut pamscale pamarith pamsumm "$wine64"
 begin_work wine-walk
@@ -26,7 +26,7 @@ start_xvfb "${size}x24" "$work/xvfb.log" || fail "Xvfb would not start"
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY
 
-make_wine_prefix "$work/prefix"
+make_wine_prefix "$work/prefix" x11
 
 # What the program should show first: the replay tool's frame 1.
 cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/replay/run/"
