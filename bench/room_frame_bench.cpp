@@ -6,61 +6,17 @@
 #include <d3dx8.h>
 
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/application.h"
+#include "bench/room_views.h"
 #include "platform/backend/frame_convert.h"
 #include "platform/headless/headless.h"
-#include "platform/testing/simulated_platform.h"
-#include "scene/textured_box.h"
 
 namespace {
 
-struct View {
-    const char* name;
-    float m[16];
-};
-
-const View kViews[] = {
-    {"start", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
-    {"left90", {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1}},
-    {"corner",
-     {0.936329186f, 0.00410930766f, 0.351099372f, 0, 0, 0.999931455f, -0.0117033124f, 0,
-      -0.351123452f, 0.0109581528f, 0.936264992f, 0, 11.7041168f, -3.69837666f, -315.98941f, 1}},
-    {"farwall", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -375, 1}},
-    {"down", {1, 0, 0, 0, 0, 0.5f, -0.866025388f, 0, 0, 0.866025388f, 0.5f, 0, 0, 0, 0, 1}},
-};
-
-// The program's own room and frame: start-up, the five boxes with the
-// textures from assets/, and RenderFrame, with the view held fixed.
-class Room {
-public:
-    Room(UINT width, UINT height) {
-        platform::ResetSimulatedPlatform();
-        // The textures are found by relative name, as the program finds them.
-        const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(TARVISK_ASSETS_DIR);
-        // The device needs a window handle, not a window behind it.
-        const HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1000));
-        ready = app.Initialise(window, static_cast<int>(width), static_cast<int>(height)) &&
-                app.floor != nullptr && app.floor->texture != nullptr && app.farWall != nullptr &&
-                app.farWall->texture != nullptr;
-        std::filesystem::current_path(previous);
-    }
-    bool Ready() const { return ready; }
-
-    void Frame(const D3DXMATRIX& view) {
-        // With no key held the camera's step leaves this view as it is.
-        app.view = view;
-        app.RenderFrame();
-    }
-
-private:
-    Application app;
-    bool ready = false;
-};
+using room_bench::Room;
+using room_bench::View;
 
 void RoomFrame(benchmark::State& state, const View& view, UINT width, UINT height) {
     Room room(width, height);
@@ -68,9 +24,7 @@ void RoomFrame(benchmark::State& state, const View& view, UINT width, UINT heigh
         state.SkipWithError("the room could not be started (device or textures)");
         return;
     }
-    D3DXMATRIX viewMatrix(view.m[0], view.m[1], view.m[2], view.m[3], view.m[4], view.m[5],
-                          view.m[6], view.m[7], view.m[8], view.m[9], view.m[10], view.m[11],
-                          view.m[12], view.m[13], view.m[14], view.m[15]);
+    const D3DXMATRIX viewMatrix = room_bench::ViewMatrix(view);
     timespec before{}, after{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
     for (auto _ : state) room.Frame(viewMatrix);
@@ -92,7 +46,7 @@ void RoomFrame(benchmark::State& state, const View& view, UINT width, UINT heigh
 }
 
 const bool kRegistered = [] {
-    for (const View& view : kViews) {
+    for (const View& view : room_bench::kViews) {
         benchmark::RegisterBenchmark((std::string("BM_RoomFrame/") + view.name).c_str(), RoomFrame,
                                      view, 800u, 600u)
             ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,74 @@
+// The room as both frame benchmarks draw it: five fixed viewpoints, and the
+// program's own start-up (its five boxes and the textures from assets/), so
+// that the software device and any other renderer draw the same frame.
+#pragma once
+
+#include <d3dx8.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+#include "app/application.h"
+#include "platform/testing/simulated_platform.h"
+#include "scene/textured_box.h"
+
+namespace room_bench {
+
+struct View {
+    const char* name;
+    float m[16];
+};
+
+inline const View kViews[] = {
+    {"start", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+    {"left90", {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1}},
+    {"corner",
+     {0.936329186f, 0.00410930766f, 0.351099372f, 0, 0, 0.999931455f, -0.0117033124f, 0,
+      -0.351123452f, 0.0109581528f, 0.936264992f, 0, 11.7041168f, -3.69837666f, -315.98941f, 1}},
+    {"farwall", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -375, 1}},
+    {"down", {1, 0, 0, 0, 0, 0.5f, -0.866025388f, 0, 0, 0.866025388f, 0.5f, 0, 0, 0, 0, 1}},
+};
+
+inline D3DXMATRIX ViewMatrix(const View& v) {
+    const float* m = v.m;
+    return D3DXMATRIX(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11],
+                      m[12], m[13], m[14], m[15]);
+}
+
+// The program's own room and frame: start-up, the five boxes with the
+// textures from assets/, and RenderFrame, with the view held fixed.
+class Room {
+public:
+    Room(UINT width, UINT height) {
+        platform::ResetSimulatedPlatform();
+        // The textures are found by relative name, as the program finds them.
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(TARVISK_ASSETS_DIR);
+        // The device needs a window handle, not a window behind it.
+        const HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1000));
+        ready = app.Initialise(window, static_cast<int>(width), static_cast<int>(height)) &&
+                app.floor != nullptr && app.floor->texture != nullptr && app.farWall != nullptr &&
+                app.farWall->texture != nullptr;
+        std::filesystem::current_path(previous);
+    }
+    bool Ready() const { return ready; }
+
+    void Frame(const D3DXMATRIX& view) {
+        // With no key held the camera's step leaves this view as it is.
+        app.view = view;
+        app.RenderFrame();
+    }
+
+    // The boxes in the order RenderFrame draws them (each may be null).
+    std::array<TexturedBox*, 5> Boxes() const {
+        return {app.leftWall, app.nearWall, app.floor, app.rightWall, app.farWall};
+    }
+    IDirect3DDevice8* Device() const { return app.device; }
+
+private:
+    Application app;
+    bool ready = false;
+};
+
+}  // namespace room_bench
