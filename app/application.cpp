@@ -57,12 +57,12 @@ void ReleaseOnce(Interface*& object) {
 
 Application::~Application() {
     endTimeMs = timeGetTime();
-    // A run whose main loop never took its start time (start-up failed) has
-    // no duration: it starts and ends now.
-    if (startTimeMs == 0 && frameCount == 0) startTimeMs = endTimeMs;
+    // A run whose main loop never took its start time (start-up failed)
+    // shows that start time, 0, and no duration: not the clock's reading.
+    const bool neverStarted = startTimeMs == 0 && frameCount == 0;
     // Unsigned arithmetic: a clock that wrapped during the run still gives
     // the elapsed time.
-    const uint32_t elapsedMs = endTimeMs - startTimeMs;
+    const uint32_t elapsedMs = neverStarted ? 0 : endTimeMs - startTimeMs;
     const uint32_t durationS = elapsedMs / 1000u;
     // The average over the milliseconds, not the whole seconds, and in 64
     // bits so that no frame count overflows; a run of 0 ms shows 0.

@@ -87,10 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         StatisticsCase{"ClockWrapped", 4294962296u, 4704, 600,
                        "Statistics:\r\n\tStart Time (ms): -5000\r\n\tEnd Time (ms): 4704\r\n"
                        "\tDuration (s): 9\r\n\tTotal Frame Count: 600\r\n\tAverage FPS: 61\r\n"},
-        // Start-up failed: the main loop never took its start time, so the
-        // run starts and ends at teardown.
+        // Start-up failed: the main loop never took its start time, so there
+        // is no duration (not the clock's reading in seconds) and no rate.
         StatisticsCase{"FailedStart", 0, 12345, 0,
-                       "Statistics:\r\n\tStart Time (ms): 12345\r\n\tEnd Time (ms): 12345\r\n"
+                       "Statistics:\r\n\tStart Time (ms): 0\r\n\tEnd Time (ms): 12345\r\n"
                        "\tDuration (s): 0\r\n\tTotal Frame Count: 0\r\n\tAverage FPS: 0\r\n"},
         // A loop started at clock reading 0 that rendered frames did start.
         StatisticsCase{"StartedAtClockZero", 0, 2000, 120,

@@ -175,7 +175,7 @@ protected:
 };
 
 const std::string kStatisticsAfterFailedStart =
-    "Statistics:\r\n\tStart Time (ms): 4000\r\n\tEnd Time (ms): 4000\r\n\tDuration (s): 0\r\n"
+    "Statistics:\r\n\tStart Time (ms): 0\r\n\tEnd Time (ms): 4000\r\n\tDuration (s): 0\r\n"
     "\tTotal Frame Count: 0\r\n\tAverage FPS: 0\r\n";
 
 TEST_F(DeviceStartupFailure, NoDirect3DLeavesEightLines) {

@@ -52,11 +52,9 @@ TEST_F(Run, StartUpFailuresAreLoggedAndStillExitZero) {
         EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + c.initialisation.size()),
                   c.initialisation);
         ExpectStatistics({log.end() - 6, log.end()}, 0);
-        // The loop never started: the run starts and ends at teardown.
-        long long start = 0, end = 0;
-        ASSERT_TRUE(NumberAfter(log[log.size() - 5], "\tStart Time (ms): ", true, &start));
-        ASSERT_TRUE(NumberAfter(log[log.size() - 4], "\tEnd Time (ms): ", true, &end));
-        EXPECT_EQ(start, end);
+        // The loop never started: no start time and no duration.
+        EXPECT_EQ(log[log.size() - 5], "\tStart Time (ms): 0");
+        EXPECT_EQ(log[log.size() - 3], "\tDuration (s): 0");
     }
 }
 

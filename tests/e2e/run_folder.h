@@ -99,7 +99,9 @@ inline void ExpectStatistics(const std::vector<std::string>& block, unsigned fra
     ASSERT_TRUE(NumberAfter(block[3], "\tDuration (s): ", false, &seconds)) << block[3];
     EXPECT_EQ(block[4], "\tTotal Frame Count: " + std::to_string(frames));
     ASSERT_TRUE(NumberAfter(block[5], "\tAverage FPS: ", false, &average)) << block[5];
-    const uint32_t elapsed = static_cast<uint32_t>(end) - static_cast<uint32_t>(start);
+    // A run that never started (start time 0, no frame) lasted no time.
+    const uint32_t elapsed =
+        start == 0 && frames == 0 ? 0 : static_cast<uint32_t>(end) - static_cast<uint32_t>(start);
     EXPECT_EQ(seconds, elapsed / 1000u);
     EXPECT_EQ(average, elapsed == 0 ? 0 : frames * 1000ull / elapsed);
 }
