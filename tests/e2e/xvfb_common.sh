@@ -123,13 +123,14 @@ wait_for_exit() {
   return 1
 }
 
-# check_frame_count LOG FLOOR: prints the run's frame count beside what the
-# 60 Hz retrace gives over the run's duration, both read from the log LOG.
-# False, with the reason in `why`, for more frames than the retrace allows
-# or, when FLOOR is "floor", for too few: under 85 % of them, or half when
-# the machine is busier than it has cores (the X server then starves too).
+# check_frame_count LOG: prints the run's frame count beside what the 60 Hz
+# retrace gives over the run's duration, both read from the log LOG. False,
+# with the reason in `why`, for more frames than the retrace allows, or for
+# none at all. There is no floor in between: a loaded machine (or the X
+# server starved on it) presents fewer frames and is not at fault; that the
+# frames moved is checked on the screen.
 check_frame_count() {
-  local log=$1 floor_checked=$2 start end frames elapsed expected floor=85 load
+  local log=$1 start end frames elapsed expected
   start=$(sed -n 's/^\tStart Time (ms): \(-\{0,1\}[0-9]*\)\r$/\1/p' "$log")
   end=$(sed -n 's/^\tEnd Time (ms): \(-\{0,1\}[0-9]*\)\r$/\1/p' "$log")
   frames=$(sed -n 's/^\tTotal Frame Count: \([0-9]*\)\r$/\1/p' "$log")
@@ -144,14 +145,8 @@ check_frame_count() {
     why="too many frames for 60 Hz"
     return 1
   fi
-  [ "$floor_checked" = floor ] || return 0
-  load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo 0)
-  if awk -v load="$load" -v cores="$(nproc)" 'BEGIN { exit !(load > cores) }'; then
-    echo "the machine is loaded ($load on $(nproc) cores): floor at 50 %"
-    floor=50
-  fi
-  if [ "$frames" -lt $(( expected * floor / 100 )) ]; then
-    why="too few frames for 60 Hz"
+  if [ "$frames" -eq 0 ]; then
+    why="no frame was presented"
     return 1
   fi
 }

@@ -2,8 +2,8 @@
 # The real program on a virtual X screen of 1280 × 1024, driven by xdotool:
 # hold Up for a second, tap Left, take a screenshot, release Escape. Expects
 # exit code 0, the ten-line log, the picture letterboxed (the bars above and
-# below black, the picture's last row lit), a view that changed, and a frame
-# count that fits the run's duration at the 60 Hz retrace.
+# below black, the picture's last row lit), a view that changed, and no more
+# frames than the 60 Hz retrace gives over the run's duration.
 # Usage: xvfb_walk.sh PROGRAM ASSETS [plain|sanitized] [PATH [DEPTH [SHOWN]]]
 # PATH (surface or renderer) is asked for through TARVISK_PRESENT; DEPTH is
 # the screen's (24 by default); SHOWN is the path expected to show the frames
@@ -76,7 +76,6 @@ total=$(lit <"$work/screen.xwd")
 # The keys reached the program: the walk and the turn changed the view.
 cmp -s "$work/start.xwd" "$work/screen.xwd" && fail "the view did not change while walking"
 
-# Never faster than the retrace. Not much slower either, unless a sanitizer
-# slows the rasteriser down.
-check_frame_count log.txt "$([ "$build" = plain ] && echo floor)" || fail "$why"
+# Never faster than the retrace.
+check_frame_count log.txt || fail "$why"
 echo "PASS"

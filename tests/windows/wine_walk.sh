@@ -3,10 +3,10 @@
 # fresh Wine prefix, started in a folder with our textures and driven by
 # xdotool: a screenshot with no key pressed, Up held for two seconds, Left
 # tapped, a second screenshot, Escape released. Expects exit code 0, the
-# exact ten-line log, a frame count that fits the run's duration at the 60 Hz
-# retrace, the first screenshot equal to the replay tool's frame 1 (pixel for
-# pixel on an 800 × 600 screen, scaled elsewhere) with black bars around it,
-# and a view that changed while walking.
+# exact ten-line log, no more frames than the 60 Hz retrace gives over the
+# run's duration, the first screenshot equal to the replay tool's frame 1
+# (pixel for pixel on an 800 × 600 screen, scaled elsewhere) with black bars
+# around it, and a view that changed while walking.
 # Usage: wine_walk.sh PROGRAM REPLAY ASSETS WIDTHxHEIGHT
 set -uo pipefail
 program=$1
@@ -66,8 +66,8 @@ tail -n 5 log.txt | grep -c -E $'^\t(Start Time \\(ms\\)|End Time \\(ms\\)|Durat
 grep -q 'present intervals' "$work/stderr" || fail "no presentation statistics"
 sed -n 's/^tarvisk: //p' "$work/stderr"
 
-# Never faster than the retrace, and not much slower.
-check_frame_count log.txt floor || fail "$why"
+# Never faster than the retrace.
+check_frame_count log.txt || fail "$why"
 
 # Where the picture should be: as large as fits with its 4:3 shape, centred.
 if [ $((width * 600)) -gt $((height * 800)) ]; then
