@@ -1,7 +1,10 @@
 // The log's file through the operating system's own calls: POSIX first, then
 // Windows, which has the same kinds of names (links, hard links) to refuse.
 // The run's hold on the file is a lock on one open handle, kept from
-// TakeLogFile to ReleaseLogFile; every line opens the file again by name.
+// TakeLogFile to ReleaseLogFile, and every line is written through that
+// handle. (Opening the file again by name for each line, as the log once did,
+// sent a run's statistics into whatever file had that name by then: after a
+// delete or a rename, the next run's log.)
 #include "app/log_file.h"
 
 #include <cstdio>
@@ -26,9 +29,33 @@ void SayInUse(const char* name) {
                  name);
 }
 
+// Said once per run: the first lost line is the last one tried.
+void SayLineLost(const char* name, const char* why) {
+    std::fprintf(stderr, "tarvisk: %s lost a line (%s); nothing more is written to it\n", name,
+                 why);
+}
+
+// Reparse tags, as Windows documents them.
+constexpr uint32_t kMountPointTag = 0xA0000003;  // a junction, or a volume mounted there
+constexpr uint32_t kSymbolicLinkTag = 0xA000000C;
+constexpr uint32_t kWslSymbolicLinkTag = 0xA000001D;
+// Set in the tag of every kind that stands for another named file or folder.
+constexpr uint32_t kNameSurrogateBit = 0x20000000;
+
 }  // namespace
 
 bool LogFileInUseByAnotherRun() { return heldByAnotherRun; }
+
+const char* ReparsePointRefusal(uint32_t tag) {
+    switch (tag) {
+        case kSymbolicLinkTag: return "is a symbolic link";
+        case kMountPointTag: return "is a junction or mount point";
+        case kWslSymbolicLinkTag: return "is a symbolic link (of WSL)";
+        default:
+            return (tag & kNameSurrogateBit) != 0 ? "is a link to another name (a name surrogate)"
+                                                  : nullptr;
+    }
+}
 
 #if !defined(_WIN32)
 
@@ -45,14 +72,16 @@ namespace {
 int heldFile = -1;  // the descriptor whose lock is this run's hold
 
 // Never through a link at the name, never waiting for a pipe's other end,
-// and never making a terminal the program's own.
-constexpr int kOpenFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+// and never making a terminal the program's own; every write at the end.
+constexpr int kOpenFlags =
+    O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // Why the open file is no place for the log; null when it is one.
-const char* Unfit(int file, struct stat* info) {
-    if (fstat(file, info) != 0) return "cannot be examined";
-    if (!S_ISREG(info->st_mode)) return "is not a plain file";
-    if (info->st_nlink != 1) return "has another name (a hard link)";
+const char* Unfit(int file) {
+    struct stat info;
+    if (fstat(file, &info) != 0) return "cannot be examined";
+    if (!S_ISREG(info.st_mode)) return "is not a plain file";
+    if (info.st_nlink != 1) return "has another name (a hard link)";
     return nullptr;
 }
 
@@ -82,14 +111,12 @@ void TakeLogFile(const char* name) {
 
     const int file = open(name, kOpenFlags, 0666);
     if (file < 0) return SayCannotOpen(name, errno);
-    struct stat info;
-    if (const char* why = Unfit(file, &info)) {
+    if (const char* why = Unfit(file)) {
         close(file);
         return SayLost(name, why);
     }
-    // flock belongs to this open file, so closing the descriptors that the
-    // lines are written through leaves it in place. A file system without
-    // locks still gets its log.
+    // flock belongs to this open file and lasts while it is open. A file
+    // system without locks still gets its log.
     if (flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         close(file);
         heldByAnotherRun = true;
@@ -105,18 +132,25 @@ void TakeLogFile(const char* name) {
 
 void AppendLogLine(const char* name, const char* line, size_t size) {
     if (heldFile < 0 || lineLost) return;
-    lineLost = true;  // until the whole line is in
-    const int file = open(name, kOpenFlags | O_APPEND, 0666);
-    if (file < 0) return;
     struct stat before;
-    if (Unfit(file, &before) == nullptr) {
-        const ssize_t written = write(file, line, size);
-        lineLost = written < 0 || static_cast<size_t>(written) != size;
-        if (written > 0 && lineLost && ftruncate(file, before.st_size) != 0) {
-            // The cut line stays: nothing more can be done for it.
+    int error = fstat(heldFile, &before) == 0 ? 0 : errno;
+    size_t done = 0;
+    while (error == 0 && done < size) {
+        const ssize_t written = write(heldFile, line + done, size - done);
+        if (written > 0) {
+            done += static_cast<size_t>(written);
+        } else if (written < 0 && errno != EINTR) {
+            error = errno;  // the second try after a short write says why
+        } else if (written == 0) {
+            error = EIO;
         }
     }
-    close(file);
+    if (error == 0) return;
+    lineLost = true;
+    if (done > 0 && ftruncate(heldFile, before.st_size) != 0) {
+        // The cut line stays: nothing more can be done for it.
+    }
+    SayLineLost(name, std::strerror(error));
 }
 
 void ReleaseLogFile() {
@@ -133,24 +167,69 @@ namespace {
 
 HANDLE heldFile = INVALID_HANDLE_VALUE;  // the handle whose lock is this run's hold
 
-// The name itself, a link included (so that it can be refused rather than
-// followed); shared, so that each line can open it again during the run.
-HANDLE OpenByName(const char* name) {
+// Shared for reading, so that the log can be looked at during the run.
+// `flags` FILE_FLAG_OPEN_REPARSE_POINT opens a link itself, so that it can be
+// refused rather than followed.
+HANDLE OpenByName(const char* name, DWORD flags) {
     return CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+}
+
+bool Examine(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
+    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, info);
 }
 
 // Why the open file is no place for the log; null when it is one.
-const char* Unfit(HANDLE file, LARGE_INTEGER* size) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info))
-        return "is not a plain file";
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return "is a symbolic link";
+const char* Unfit(const BY_HANDLE_FILE_INFORMATION& info) {
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return "is a folder";
     if (info.nNumberOfLinks != 1) return "has another name (a hard link)";
-    size->LowPart = info.nFileSizeLow;
-    size->HighPart = static_cast<LONG>(info.nFileSizeHigh);
     return nullptr;
+}
+
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+           a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// The file at `name`, opened for the log, or why not (and an invalid handle).
+// A reparse point is looked at by its tag: a link is refused; any other kind
+// (a cloud placeholder, a deduplicated file) is opened again as the plain
+// file its filter shows, and must still be the file that was examined.
+HANDLE OpenLogFile(const char* name, const char** why) {
+    const HANDLE first = OpenByName(name, FILE_FLAG_OPEN_REPARSE_POINT);
+    if (first == INVALID_HANDLE_VALUE) {
+        *why = "cannot be opened for writing";
+        return first;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!Examine(first, &info)) {
+        *why = "is not a plain file";
+    } else if (!(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        *why = Unfit(info);
+    } else {
+        FILE_ATTRIBUTE_TAG_INFO tag;
+        *why = GetFileInformationByHandleEx(first, FileAttributeTagInfo, &tag, sizeof tag)
+                   ? ReparsePointRefusal(tag.ReparseTag)
+                   : "is a reparse point of a kind that cannot be read";
+        if (*why == nullptr) {
+            const HANDLE plain = OpenByName(name, 0);
+            BY_HANDLE_FILE_INFORMATION plainInfo;
+            if (plain == INVALID_HANDLE_VALUE) {
+                *why = "cannot be opened for writing";
+            } else if (!Examine(plain, &plainInfo) || !SameFile(info, plainInfo)) {
+                *why = "changed while it was being opened";
+            } else {
+                *why = Unfit(plainInfo);
+            }
+            CloseHandle(first);
+            if (*why == nullptr) return plain;
+            if (plain != INVALID_HANDLE_VALUE) CloseHandle(plain);
+            return INVALID_HANDLE_VALUE;
+        }
+    }
+    if (*why == nullptr) return first;
+    CloseHandle(first);
+    return INVALID_HANDLE_VALUE;
 }
 
 // One byte far past any end of the file: locking it keeps other runs out
@@ -161,6 +240,20 @@ OVERLAPPED LockPlace() {
     return place;
 }
 
+// Windows' own sentence for `error`, without its full stop and line end.
+void ErrorText(DWORD error, char* text, DWORD size) {
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, text, size, nullptr);
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
+                          text[length - 1] == '.' || text[length - 1] == ' '))
+        --length;
+    if (length == 0) {
+        std::snprintf(text, size, "Windows error %lu", static_cast<unsigned long>(error));
+        return;
+    }
+    text[length] = '\0';
+}
+
 }  // namespace
 
 void TakeLogFile(const char* name) {
@@ -168,13 +261,9 @@ void TakeLogFile(const char* name) {
     heldByAnotherRun = false;
     lineLost = false;
 
-    const HANDLE file = OpenByName(name);
-    if (file == INVALID_HANDLE_VALUE) return SayLost(name, "cannot be opened for writing");
-    LARGE_INTEGER size;
-    if (const char* why = Unfit(file, &size)) {
-        CloseHandle(file);
-        return SayLost(name, why);
-    }
+    const char* why = nullptr;
+    const HANDLE file = OpenLogFile(name, &why);
+    if (file == INVALID_HANDLE_VALUE) return SayLost(name, why);
     OVERLAPPED place = LockPlace();
     if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place) &&
         GetLastError() == ERROR_LOCK_VIOLATION) {
@@ -192,18 +281,22 @@ void TakeLogFile(const char* name) {
 
 void AppendLogLine(const char* name, const char* line, size_t size) {
     if (heldFile == INVALID_HANDLE_VALUE || lineLost) return;
-    lineLost = true;  // until the whole line is in
-    const HANDLE file = OpenByName(name);
-    if (file == INVALID_HANDLE_VALUE) return;
     LARGE_INTEGER end;
-    if (Unfit(file, &end) == nullptr && SetFilePointerEx(file, end, nullptr, FILE_BEGIN)) {
-        DWORD written = 0;
-        const BOOL wrote = WriteFile(file, line, static_cast<DWORD>(size), &written, nullptr);
-        lineLost = !wrote || written != size;
-        if (written != 0 && lineLost && SetFilePointerEx(file, end, nullptr, FILE_BEGIN))
-            SetEndOfFile(file);
+    DWORD written = 0;
+    DWORD error = ERROR_SUCCESS;
+    if (!GetFileSizeEx(heldFile, &end) || !SetFilePointerEx(heldFile, end, nullptr, FILE_BEGIN) ||
+        !WriteFile(heldFile, line, static_cast<DWORD>(size), &written, nullptr)) {
+        error = GetLastError();
+    } else if (written != size) {
+        error = ERROR_DISK_FULL;  // a write to a disk file cut short
     }
-    CloseHandle(file);
+    if (error == ERROR_SUCCESS) return;
+    lineLost = true;
+    if (written != 0 && SetFilePointerEx(heldFile, end, nullptr, FILE_BEGIN))
+        SetEndOfFile(heldFile);
+    char why[256];
+    ErrorText(error, why, sizeof why);
+    SayLineLost(name, why);
 }
 
 void ReleaseLogFile() {

@@ -1,10 +1,13 @@
 // The log's file on disk. It is written only while it is a plain file with a
 // single name: never through a link, never into a pipe or a device (which are
 // not even waited on), and by one run of a folder at a time. The run that
-// takes it holds it until its statistics are written.
+// takes it holds it open until its statistics are written, and every line goes
+// to that open file: a log deleted or renamed during the run still gets the
+// run's lines, and no other run's log does.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Takes `name` for this run and empties it. When it cannot (a link, not a
 // plain file, another name for it, no access, or another run holding it),
@@ -14,11 +17,18 @@ void TakeLogFile(const char* name);
 // True when the last TakeLogFile found another run of this folder holding it.
 bool LogFileInUseByAnotherRun();
 
-// Appends one line of `size` bytes, only while the file is held: written in
-// one piece, and a piece cut short (a full disk, a file-size limit) is taken
-// back out, so the file always ends at a whole line. Once a line is lost no
-// later one is written: the file is always the beginning of the run's log.
+// Appends one line of `size` bytes to the file taken, only while it is held:
+// written in one piece, and a piece cut short (a full disk, a file-size limit)
+// is taken back out, so the file always ends at a whole line. Once a line is
+// lost, that is said once on stderr (`name` names the file) and no later line
+// is written: the file is always the beginning of the run's log.
 void AppendLogLine(const char* name, const char* line, size_t size);
 
 // Gives the file up at the end of the run.
 void ReleaseLogFile();
+
+// Windows marks a file that a filter or a link stands behind as a reparse
+// point, with a tag saying what kind. Why a log of that kind is refused (the
+// kinds that lead to another name), or null for a file to write as a plain one
+// (a cloud placeholder, a deduplicated file). On every platform, for tests.
+const char* ReparsePointRefusal(uint32_t tag);

@@ -152,3 +152,65 @@ TEST(Log, ALogHeldByAnotherRunIsLeftAsItWasUntilItIsFree) {
     EXPECT_TRUE(OtherRun().holds());
     EXPECT_EQ(dir.Read("log.txt").rfind("InitialiseD3D Started...\r\nStatistics:\r\n", 0), 0u);
 }
+
+// The file is opened once: whatever happens to its name during the run, the
+// run's lines go on into the file it took, and never into a file made at
+// that name since (the next run's log).
+#if !defined(_WIN32)
+TEST(Log, TheLinesGoToTheFileTakenWhateverHappensToItsName) {
+    const struct {
+        const char* name;
+        const char* movedTo;  // null: deleted
+    } cases[] = {{"deleted", nullptr}, {"renamed", "kept.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        Application app;
+        app.OpenLog();
+        app.WriteLog("InitialiseD3D Started...");
+        if (c.movedTo != nullptr) {
+            std::filesystem::rename("log.txt", c.movedTo);
+        } else {
+            std::filesystem::remove("log.txt");
+        }
+        std::ofstream("log.txt", std::ios::binary) << "the next run's lines\r\n";
+        app.WriteLog("InitialiseD3D Finished OK");
+        EXPECT_EQ(dir.Read("log.txt"), "the next run's lines\r\n");
+        if (c.movedTo != nullptr) {
+            EXPECT_EQ(dir.Read(c.movedTo),
+                      "InitialiseD3D Started...\r\nInitialiseD3D Finished OK\r\n");
+        }
+        app.logEnabled = false;
+    }
+}
+#endif
+
+// Links are refused, told by their tag; any other reparse point is a file
+// behind a filter, written as a plain file.
+TEST(Log, OnlyReparsePointsThatLinkAreRefused) {
+    const struct {
+        uint32_t tag;
+        const char* refusal;  // the start of the message; null: written
+    } cases[] = {
+        {0xA000000C, "is a symbolic link"},
+        {0xA0000003, "is a junction or mount point"},
+        {0xA000001D, "is a symbolic link (of WSL)"},
+        {0xA0000027, "is a link to another name"},  // a container's link
+        {0x9000001A, nullptr},                      // a cloud file's placeholder
+        {0x9000F01A, nullptr},                      // ... of another provider
+        {0x80000013, nullptr},                      // deduplicated
+        {0x80000017, nullptr},                      // compressed by the overlay filter
+        {0x8000001B, nullptr},                      // an app's execution alias
+        {0x00000000, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const char* refusal = ReparsePointRefusal(c.tag);
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(refusal, nullptr) << refusal;
+        } else {
+            ASSERT_NE(refusal, nullptr);
+            EXPECT_EQ(std::string(refusal).rfind(c.refusal, 0), 0u) << refusal;
+        }
+    }
+}

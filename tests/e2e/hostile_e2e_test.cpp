@@ -1,11 +1,14 @@
 // The program in hostile surroundings, through the replay tool (and the real
 // program where it matters): a log that is a link, a pipe or another run's,
-// textures that are pipes or devices, a file-size limit, too little memory,
-// and key scripts that outlast the run. Every run must end within seconds
+// textures that are pipes or devices, a file-size limit, a full disk, a log
+// deleted or renamed during the run, too little memory, and key scripts that
+// outlast the run. Every run must end within seconds
 // with exit code 0 and leave nobody else's file changed.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -149,6 +152,87 @@ TEST_F(Hostile, AFileSizeLimitLosesWholeLinesAndNotTheRun) {
             << Errors();
         EXPECT_LT(seconds, 10.0);
         EXPECT_EQ(Log(), std::vector<std::string>(startUp.begin(), startUp.begin() + c.lines));
+        // Here stderr is a file under the same limit: with none at all, it
+        // cannot say so either.
+        EXPECT_EQ(Errors(), c.limit == 0 ? ""
+                                         : "tarvisk: log.txt lost a line (File too large); "
+                                           "nothing more is written to it\n");
+    }
+}
+
+// A run folder on a file system of its own, full before the run: the log
+// stays empty, the run goes on, and one line on stderr says why.
+TEST_F(Hostile, AFullDiskLosesTheLogAndSaysSo) {
+    const fs::path full = dir / "full";
+    fs::create_directory(full);
+    if (geteuid() != 0 ||
+        ExitCode("mount -t tmpfs -o size=1m tmpfs " + Quoted(full.string()) + " 2>/dev/null") != 0)
+        GTEST_SKIP() << "mounting a file system of one megabyte needs root";
+    for (const char* texture : {"1_2.bmp", "11.bmp"}) fs::copy_file(dir / texture, full / texture);
+    ExitCode("dd if=/dev/zero of=" + Quoted((full / "filler").string()) + " bs=4k 2>/dev/null");
+    for (const bool program : {false, true}) {
+        SCOPED_TRACE(program ? "the program" : "the replay tool");
+        const int code = program
+                             ? ExitCode("cd " + Quoted(full.string()) + " && " + kTimeout +
+                                        " env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                        TARVISK_PROGRAM + " 2>" + Quoted((dir / "stderr").string()))
+                             : TimedReplay("--dir " + Quoted(full.string()) + " --frames 5");
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(ReadFile(full / "log.txt"), "");
+        EXPECT_NE(Errors().find("tarvisk: log.txt lost a line (No space left on device); "
+                                "nothing more is written to it\n"),
+                  std::string::npos)
+            << Errors();
+    }
+    ExitCode("umount " + Quoted(full.string()));
+}
+
+// A log deleted or renamed while its run goes on: a second run started then
+// in the folder has a log of its own, and the first run's lines, statistics
+// included, go on into the first run's file.
+TEST_F(Hostile, ALogDeletedOrRenamedDuringARunKeepsEachRunsLinesApart) {
+    const struct {
+        const char* name;
+        const char* movedTo;  // null: deleted
+    } cases[] = {{"deleted", nullptr}, {"renamed", "first.txt"}};
+    const fs::path log = dir / "log.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(log);
+        // The first run, held still once its start-up is logged.
+        const pid_t first = fork();
+        ASSERT_GE(first, 0);
+        if (first == 0) {
+            execl(TARVISK_REPLAY, TARVISK_REPLAY, "--dir", dir.c_str(), "--frames", "3000",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ReadFile(log).find("Finished OK") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            usleep(2000);
+        kill(first, SIGSTOP);
+        if (c.movedTo != nullptr) {
+            fs::rename(log, dir / c.movedTo);
+        } else {
+            fs::remove(log);
+        }
+        EXPECT_EQ(TimedReplay("--frames 5"), 0) << Errors();
+        const std::string second = ReadFile(log);
+        kill(first, SIGCONT);
+        int status = 0;
+        ASSERT_EQ(waitpid(first, &status, 0), first);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        const std::vector<std::string> lines = Log();
+        EXPECT_EQ(ReadFile(log), second);
+        ASSERT_EQ(lines.size(), 10u);
+        ExpectStatistics({lines.begin() + 4, lines.end()}, 5);
+        if (c.movedTo != nullptr) {
+            const std::vector<std::string> firsts = Lines(ReadFile(dir / c.movedTo));
+            ASSERT_EQ(firsts.size(), 10u);
+            ExpectStatistics({firsts.begin() + 4, firsts.end()}, 3000);
+        }
     }
 }
 
