@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # What presenting costs: the real program on a private Xvfb screen of each
-# size, walking in a circle, measured from outside. Per run: CPU time per
-# presented frame of the whole process (and of the X server), peak RSS, the
-# time from start to the first presented frame and the mean present rate.
+# size, walking in a circle or standing still, measured from outside. Per
+# run: CPU time per presented frame of the whole process (and of the X
+# server), the same as a share of one core, peak RSS, the time from start to
+# the first presented frame and the mean present rate.
 #
 # Usage: bench/present.sh [LABEL=]PROGRAM[:PATH] ...
 #   PATH (auto, surface or renderer) goes to TARVISK_PRESENT; without it the
 #   program chooses. Default: build/default/tarvisk in auto and renderer.
 # Environment: SIZES (default "1280x1024 1920x1080 3840x2160"), SECONDS_MEASURED
-# (default 10), ASSETS (default assets/).
+# (default 10), ASSETS (default assets/), MOTION (walk, the default: Up and
+# Left held; still: no key held, the camera at rest, the same picture every
+# frame).
 #
-# Counting: utime + stime from /proc over SECONDS_MEASURED seconds while Up
-# and Left are held, divided by the frames presented meanwhile (that time over
+# Counting: utime + stime from /proc over SECONDS_MEASURED seconds while the
+# camera walks or stands, divided by the frames presented meanwhile (that time over
 # the run's mean present interval, which TARVISK_PRESENT_STATS=1 prints). The
 # machine's load average is printed with each row: wall-clock figures (first
 # frame, rate) suffer when it exceeds the core count, CPU per frame much less.
@@ -22,6 +25,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 sizes=${SIZES:-"1280x1024 1920x1080 3840x2160"}
 measured=${SECONDS_MEASURED:-10}
 assets=${ASSETS:-$root/assets}
+motion=${MOTION:-walk}
+case $motion in walk | still) ;; *) echo "MOTION is walk or still" >&2; exit 2 ;; esac
 [ $# -gt 0 ] || set -- "$root/build/default/tarvisk:auto" "$root/build/default/tarvisk:renderer"
 source "$root/tests/e2e/xvfb_common.sh"
 
@@ -67,7 +72,7 @@ measure() {
   export DISPLAY=":$display"
   xdotool windowfocus "$window" 2>/dev/null
   sleep 1
-  xdotool keydown Up keydown Left
+  [ "$motion" = walk ] && xdotool keydown Up keydown Left
   sleep 1
   local cpu0 server0 t0 cpu1 server1 t1
   cpu0=$(cpu_ticks "$program_pid"); server0=$(cpu_ticks "$xvfb_pid"); t0=$(date +%s%N)
@@ -75,7 +80,7 @@ measure() {
   cpu1=$(cpu_ticks "$program_pid"); server1=$(cpu_ticks "$xvfb_pid"); t1=$(date +%s%N)
   local load
   load=$(cut -d' ' -f1 /proc/loadavg)
-  xdotool keyup Left keyup Up
+  [ "$motion" = walk ] && xdotool keyup Left keyup Up
   xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
   for _ in $(seq 300); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
   kill "$run_pid" 2>/dev/null
@@ -101,14 +106,15 @@ measure() {
       -v ns="$((t1 - t0))" -v mean="$mean" -v first="$first" -v rss="$rss" -v load="$load" '
     BEGIN {
       frames = ns / 1e6 / mean
-      printf "| %s | %s | %s | %.2f | %.2f | %.0f | %.1f | %.2f | %s |\n", label, path, size,
-             cpu / ticks * 1000 / frames, server / ticks * 1000 / frames, first, rss / 1024,
-             1000 / mean, load
+      seconds = ns / 1e9
+      printf "| %s | %s | %s | %.2f | %.2f | %.3f | %.3f | %.0f | %.1f | %.2f | %s |\n", label, path, size,
+             cpu / ticks * 1000 / frames, server / ticks * 1000 / frames,
+             cpu / ticks / seconds, server / ticks / seconds, first, rss / 1024, 1000 / mean, load
     }'
 }
 
-echo "| program | path | screen | CPU ms/frame | X server ms/frame | first frame ms | peak RSS MB | present Hz | load |"
-echo "|---|---|---|---|---|---|---|---|---|"
+echo "| program | path | screen | CPU ms/frame | X server ms/frame | CPU cores | X server cores | first frame ms | peak RSS MB | present Hz | load |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 for entry in "$@"; do
   given=${entry#*=}
   program=$(realpath "${given%%:*}")

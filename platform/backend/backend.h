@@ -21,6 +21,9 @@ struct FrameImage {
     int height = 0;
     int pitch = 0;  // bytes from one row to the next
     D3DFORMAT format = D3DFMT_UNKNOWN;
+    // The same picture as the frame presented before: a backend that still
+    // shows that one may leave it there (the pixels are the same).
+    bool unchanged = false;
 };
 
 class Backend {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -92,6 +94,11 @@ HRESULT Device::Create(Direct3D* creator, HWND focusWindow, const D3DPRESENT_PAR
         return D3DERR_NOTAVAILABLE;
     }
     created->presentationOpen = true;
+    created->record.Configure(depthBits != 0 ? D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER : D3DCLEAR_TARGET,
+                              width, height);
+    const char* fullFrames = std::getenv("TARVISK_FULL_FRAMES");
+    if (fullFrames != nullptr && std::strcmp(fullFrames, "1") == 0)
+        created->record.SetKeeping(false);
     *device = created;
     return D3D_OK;
 }
@@ -114,6 +121,8 @@ void Device::LastReleased() {
 // The memory goes when the last resource made here has gone too.
 void Device::Shutdown() {
     shuttingDown = true;
+    record.TakeHeld();  // nothing is drawn any more
+    record.Forget();
     for (Texture*& texture : textures) {
         if (texture != nullptr) texture->Release();
         texture = nullptr;
@@ -184,27 +193,68 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     const D3DVIEWPORT8& vp = state.viewport;
     const PixelRect view{static_cast<int>(vp.X), static_cast<int>(vp.Y),
                          static_cast<int>(vp.X + vp.Width), static_cast<int>(vp.Y + vp.Height)};
-    auto clearRect = [&](const PixelRect& r) {
-        if (flags & D3DCLEAR_TARGET) FillColour(backBuffer, r, colour);
-        if (flags & D3DCLEAR_ZBUFFER) FillDepth(depthBuffer, r, z);
-    };
     if (count == 0) {
-        clearRect(view);
+        Submit(ClearCall{flags, colour, z, view});
         return D3D_OK;
     }
     for (DWORD i = 0; i < count; ++i) {
         const PixelRect r{
             std::max<int>(rects[i].x1, view.left), std::max<int>(rects[i].y1, view.top),
             std::min<int>(rects[i].x2, view.right), std::min<int>(rects[i].y2, view.bottom)};
-        clearRect(r);
+        if (r.left < r.right && r.top < r.bottom) Submit(ClearCall{flags, colour, z, r});
     }
     return D3D_OK;
 }
 
+void Device::Submit(const FrameCall& call) {
+    if (record.Add(call)) return;
+    RunHeld();
+    Run(call);
+}
+
+void Device::RunHeld() {
+    for (const FrameCall& call : record.TakeHeld()) Run(call);
+}
+
+void Device::Run(const FrameCall& call) {
+    if (const ClearCall* clear = std::get_if<ClearCall>(&call)) {
+        if (clear->flags & D3DCLEAR_TARGET) FillColour(backBuffer, clear->rect, clear->colour);
+        if (clear->flags & D3DCLEAR_ZBUFFER) FillDepth(depthBuffer, clear->rect, clear->z);
+        return;
+    }
+    const DrawCall& draw = std::get<DrawCall>(call);
+    DrawState drawState = MakeDrawState(draw.state, backBuffer, depthBuffer, draw.texture);
+    DrawInput input;
+    input.layout = draw.layout;
+    input.firstVertex = draw.vertices;
+    input.stride = draw.stride;
+    input.vertexCount = VerticesFor(draw.type, draw.primitiveCount);
+    input.type = draw.type;
+    input.primitiveCount = draw.primitiveCount;
+    input.worldViewProjection =
+        Multiply(Multiply(draw.state.world, draw.state.view), draw.state.projection);
+    input.unlit = draw.state.renderStates[D3DRS_LIGHTING] == FALSE;
+    pipeline.Draw(input, drawState);
+}
+
+void Device::ForgetPicture() {
+    RunHeld();
+    record.Forget();
+}
+
+void Device::KeepUnchangedPictures(bool keep) {
+    RunHeld();
+    record.SetKeeping(keep);
+}
+
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     // The whole back buffer goes to the device window, whatever the rectangles.
+    const bool unchanged = record.Unchanged();
+    if (!unchanged) RunHeld();
+    record.EndFrame();
     backBuffer.SettleAll();
     platform::FrameImage frame;
+    frame.unchanged = unchanged;
     frame.pixels = backBuffer.pixels.get();
     frame.width = backBuffer.width;
     frame.height = backBuffer.height;
@@ -345,17 +395,18 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
         (static_cast<unsigned __int128>(startVertex) + vertices - 1) * streamStride + layout.size;
     if (vertices == 0 || end > stream->Length()) return D3DERR_INVALIDCALL;
 
-    DrawState draw = MakeDrawState(state, backBuffer, depthBuffer, textures[0]);
-    DrawInput input;
-    input.layout = layout;
-    input.firstVertex = stream->Data() + static_cast<size_t>(startVertex) * streamStride;
-    input.stride = streamStride;
-    input.vertexCount = vertices;
-    input.type = type;
-    input.primitiveCount = primitiveCount;
-    input.worldViewProjection = Multiply(Multiply(state.world, state.view), state.projection);
-    input.unlit = state.renderStates[D3DRS_LIGHTING] == FALSE;
-    pipeline.Draw(input, draw);
+    DrawCall draw;
+    draw.state = state;
+    draw.layout = layout;
+    draw.texture = textures[0];
+    draw.textureKey = textures[0] != nullptr ? textures[0]->ContentKey() : 0;
+    draw.streamOffset = startVertex * streamStride;  // within Length(), checked above
+    draw.vertices = stream->Data() + draw.streamOffset;
+    draw.streamKey = stream->ContentKey();
+    draw.stride = streamStride;
+    draw.type = type;
+    draw.primitiveCount = primitiveCount;
+    Submit(draw);
     return D3D_OK;
 }
 

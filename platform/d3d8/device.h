@@ -5,6 +5,7 @@
 #include <d3d8.h>
 
 #include "platform/d3d8/device_state.h"
+#include "platform/d3d8/frame_record.h"
 #include "platform/d3d8/framebuffer.h"
 #include "platform/d3d8/pipeline.h"
 #include "platform/d3d8/ref_counted.h"
@@ -53,6 +54,14 @@ public:
     // Resources keep the device's memory alive, not its public count.
     void ResourceCreated() { ++resources; }
     void ResourceDestroyed();
+    // A resource is about to be written or destroyed: the draws held from
+    // this frame read it as it is, so they run now.
+    void ResourceChanging() { RunHeld(); }
+
+    // On (the default, unless TARVISK_FULL_FRAMES=1): a frame that repeats
+    // the last one's calls keeps the last picture and is presented as
+    // unchanged. Off: every frame is drawn in full, as benchmarks need.
+    void KeepUnchangedPictures(bool keep);
     using RefCounted::Released;
 
     // What the device was created with, for tests and the backend's view.
@@ -67,6 +76,13 @@ private:
     void LastReleased();
     void Shutdown();
     D3DMATRIX* Transform(D3DTRANSFORMSTATETYPE state);
+    // Clears and draws go through the frame record, which may hold them.
+    void Submit(const FrameCall& call);
+    void Run(const FrameCall& call);
+    void RunHeld();
+    // For anything that reads or writes the back buffer other than Clear
+    // and DrawPrimitive: held calls run, and the next frame is drawn in full.
+    void ForgetPicture();
 
     Direct3D* creator;
     HWND window;
@@ -84,6 +100,7 @@ private:
     VertexBuffer* stream = nullptr;
     UINT streamStride = 0;
     Pipeline pipeline;
+    FrameRecord record;
 };
 
 }  // namespace d3d8

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/d3d8/device.h"
 #include "platform/d3d8/raster_conventions.h"
 
 namespace d3d8 {
@@ -55,6 +56,9 @@ Texture::Texture(Device* device, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                  std::vector<Level> levels)
     : link(device), usage(usage), format(format), pool(pool), levels(std::move(levels)) {}
 
+// Draws the device holds may still read the texels.
+Texture::~Texture() { link.Owner()->ResourceChanging(); }
+
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
     if (desc == nullptr || level >= levels.size()) return D3DERR_INVALIDCALL;
     const Level& l = levels[level];
@@ -82,7 +86,9 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* re
         left = rect->left;
         top = rect->top;
     }
+    link.Owner()->ResourceChanging();
     l.locked = true;
+    ++locked;
     lockedRect->Pitch = static_cast<INT>(l.width * 4);
     lockedRect->pBits = l.texels.get() + static_cast<size_t>(top) * l.width + left;
     return D3D_OK;
@@ -91,6 +97,8 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* re
 HRESULT Texture::UnlockRect(UINT level) {
     if (level >= levels.size() || !levels[level].locked) return D3DERR_INVALIDCALL;
     levels[level].locked = false;
+    --locked;
+    contentKey = NewContentKey();
     return D3D_OK;
 }
 

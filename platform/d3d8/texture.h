@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/d3d8/content_key.h"
 #include "platform/d3d8/ref_counted.h"
 #include "platform/d3d8/resource.h"
 
@@ -32,6 +33,8 @@ public:
     const uint32_t* Texels() const { return levels[0].texels.get(); }
     UINT Width() const { return levels[0].width; }
     UINT Height() const { return levels[0].height; }
+    // Equal keys, equal contents; a new key each time while a level is locked.
+    uint64_t ContentKey() const { return locked != 0 ? NewContentKey() : contentKey; }
 
 private:
     friend RefCounted;
@@ -42,13 +45,15 @@ private:
     };
 
     Texture(Device* device, DWORD usage, D3DFORMAT format, D3DPOOL pool, std::vector<Level> levels);
-    ~Texture() = default;
+    ~Texture();
 
     DeviceLink link;
     DWORD usage;
     D3DFORMAT format;
     D3DPOOL pool;
     std::vector<Level> levels;
+    unsigned locked = 0;  // levels
+    uint64_t contentKey = NewContentKey();
 };
 
 }  // namespace d3d8

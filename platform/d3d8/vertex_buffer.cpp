@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/d3d8/device.h"
 #include "platform/d3d8/vertex_format.h"
 
 namespace d3d8 {
@@ -40,6 +41,9 @@ VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, 
                            std::unique_ptr<BYTE[]> bytes)
     : link(device), length(length), usage(usage), fvf(fvf), pool(pool), bytes(std::move(bytes)) {}
 
+// Draws the device holds may still read the bytes.
+VertexBuffer::~VertexBuffer() { link.Owner()->ResourceChanging(); }
+
 HRESULT VertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD) {
     if (data == nullptr) return D3DERR_INVALIDCALL;
     *data = nullptr;
@@ -47,6 +51,7 @@ HRESULT VertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWOR
     const unsigned long long end =
         sizeToLock == 0 ? length : static_cast<unsigned long long>(offsetToLock) + sizeToLock;
     if (offsetToLock >= length || end > length) return D3DERR_INVALIDCALL;
+    link.Owner()->ResourceChanging();
     ++locks;
     *data = bytes.get() + offsetToLock;
     return D3D_OK;
@@ -55,6 +60,7 @@ HRESULT VertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWOR
 HRESULT VertexBuffer::Unlock() {
     if (locks == 0) return D3DERR_INVALIDCALL;
     --locks;
+    contentKey = NewContentKey();
     return D3D_OK;
 }
 

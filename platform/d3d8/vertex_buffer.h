@@ -3,8 +3,10 @@
 
 #include <d3d8.h>
 
+#include <cstdint>
 #include <memory>
 
+#include "platform/d3d8/content_key.h"
 #include "platform/d3d8/ref_counted.h"
 #include "platform/d3d8/resource.h"
 
@@ -25,12 +27,14 @@ public:
     Device* Owner() const { return link.Owner(); }
     const BYTE* Data() const { return bytes.get(); }
     UINT Length() const { return length; }
+    // Equal keys, equal contents; a new key each time while it is locked.
+    uint64_t ContentKey() const { return locks != 0 ? NewContentKey() : contentKey; }
 
 private:
     friend RefCounted;
     VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                  std::unique_ptr<BYTE[]> bytes);
-    ~VertexBuffer() = default;
+    ~VertexBuffer();
 
     DeviceLink link;
     UINT length;
@@ -39,6 +43,7 @@ private:
     D3DPOOL pool;
     std::unique_ptr<BYTE[]> bytes;
     unsigned locks = 0;
+    uint64_t contentKey = NewContentKey();
 };
 
 }  // namespace d3d8

@@ -9,10 +9,12 @@ void RendererPainter::Release() {
     texture_ = nullptr;
     owner_ = nullptr;
     width_ = height_ = 0;
+    shown_ = false;
 }
 
 bool RendererPainter::Paint(SDL_Renderer* renderer, const FrameImage& frame) {
     int pitch = 0;
+    shown_ = false;
     const uint32_t* pixels = XrgbPixels(frame, &unpacked_, &pitch);
     if (renderer == nullptr || pixels == nullptr) return false;
     if (texture_ == nullptr || owner_ != renderer || frame.width != width_ ||

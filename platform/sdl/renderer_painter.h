@@ -20,6 +20,17 @@ public:
     // could be made for it.
     bool Paint(SDL_Renderer* renderer, const FrameImage& frame);
 
+    // Whether the window already shows this frame: it is unchanged, and the
+    // last one was drawn with this renderer and presented.
+    bool Shows(const SDL_Renderer* renderer, const FrameImage& frame) const {
+        return frame.unchanged && shown_ && texture_ != nullptr && renderer == owner_ &&
+               frame.width == width_ && frame.height == height_;
+    }
+    // The last drawn frame was presented.
+    void Shown() { shown_ = true; }
+    // The window lost its picture (exposed, resized, its targets reset).
+    void Forget() { shown_ = false; }
+
     // Destroys the texture: before its renderer goes.
     void Release();
     // Forgets the texture without a call to SDL (its display is gone).
@@ -32,6 +43,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* owner_ = nullptr;
     int width_ = 0, height_ = 0;
+    bool shown_ = false;
     std::vector<uint32_t> unpacked_;
 };
 

@@ -120,11 +120,22 @@ public:
             WaitForTick();  // nothing to show, but the run keeps its pace
             return;
         }
+        // A picture the window shows already is neither scaled nor sent
+        // again; the frame still takes its tick.
+        const bool showing = path_ == PresentPath::Surface
+                                 ? surfacePainter_.Shows(SDL_GetWindowSurface(window_), frame)
+                                 : rendererPainter_.Shows(renderer_, frame);
+        if (showing) {
+            WaitForTick();
+            Presented();
+            return;
+        }
         if (path_ == PresentPath::Surface) {
             const SDL_Rect shown = surfacePainter_.Paint(SDL_GetWindowSurface(window_), frame);
             if (shown.w > 0 && shown.h > 0) {
                 WaitForTick();
                 if (SDL_UpdateWindowSurfaceRects(window_, &shown, 1) == 0) {
+                    surfacePainter_.Shown();
                     Presented();
                     return;
                 }
@@ -147,6 +158,7 @@ public:
         // keeps the picture from tearing.
         WaitForTick();
         SDL_RenderPresent(renderer_);
+        rendererPainter_.Shown();
         Presented();
     }
 
@@ -269,15 +281,23 @@ private:
                                                  message.lParam);
                         break;
                     // The next frame fills the bars again and shows the whole
-                    // surface (SDL makes a new one after a size change).
+                    // surface (SDL makes a new one after a size change), even
+                    // when its picture is unchanged.
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_EXPOSED: surfacePainter_.Forget(); break;
+                    case SDL_WINDOWEVENT_EXPOSED: Repaint(); break;
                     default: break;
                 }
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: Repaint(); break;
             case SDL_QUIT: RequestClose(); break;  // SIGINT or SIGTERM, or the last window closed
             default: break;
         }
+    }
+
+    void Repaint() {
+        surfacePainter_.Forget();
+        rendererPainter_.Forget();
     }
 
     void DestroyMirror() {

@@ -8,8 +8,16 @@ bool SurfacePainter::Supports(const SDL_Surface* surface) {
     return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
 
+bool SurfacePainter::Shows(const SDL_Surface* surface, const FrameImage& frame) const {
+    return frame.unchanged && shown_ && surface != nullptr && surface == painted_ &&
+           surface->pixels == paintedPixels_ && surface->w == paintedWidth_ &&
+           surface->h == paintedHeight_ && frame.width == frameWidth_ &&
+           frame.height == frameHeight_;
+}
+
 SDL_Rect SurfacePainter::Paint(SDL_Surface* surface, const FrameImage& frame) {
     const SDL_Rect nothing{0, 0, 0, 0};
+    shown_ = false;
     if (!Supports(surface) || surface->pixels == nullptr) return nothing;
     int pitch = 0;
     const uint32_t* pixels = XrgbPixels(frame, &unpacked_, &pitch);
@@ -28,6 +36,8 @@ SDL_Rect SurfacePainter::Paint(SDL_Surface* surface, const FrameImage& frame) {
     auto* origin = static_cast<unsigned char*>(surface->pixels) +
                    static_cast<ptrdiff_t>(target.y) * surface->pitch +
                    static_cast<ptrdiff_t>(target.x) * 4;
+    frameWidth_ = frame.width;
+    frameHeight_ = frame.height;
     scaler_.Scale(pixels, pitch, frame.width, frame.height, reinterpret_cast<uint32_t*>(origin),
                   surface->pitch, target.w, target.h);
     return fresh ? SDL_Rect{0, 0, surface->w, surface->h} : target;

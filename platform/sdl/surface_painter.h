@@ -25,14 +25,25 @@ public:
     // nothing could be drawn.
     SDL_Rect Paint(SDL_Surface* surface, const FrameImage& frame);
 
-    // The surface's bars must be filled again (it was resized, replaced or
-    // exposed).
-    void Forget() { painted_ = nullptr; }
+    // Whether the window already shows this frame: it is unchanged, and the
+    // last one was painted into this same surface and shown.
+    bool Shows(const SDL_Surface* surface, const FrameImage& frame) const;
+    // The last painted frame reached the screen.
+    void Shown() { shown_ = true; }
+
+    // The surface's bars must be filled again, and the picture painted (it
+    // was resized, replaced or exposed).
+    void Forget() {
+        painted_ = nullptr;
+        shown_ = false;
+    }
 
 private:
     const SDL_Surface* painted_ = nullptr;
     const void* paintedPixels_ = nullptr;
     int paintedWidth_ = 0, paintedHeight_ = 0;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    bool shown_ = false;
     Scaler scaler_;
     std::vector<uint32_t> unpacked_;
 };
