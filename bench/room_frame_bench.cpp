@@ -1,6 +1,9 @@
 // One whole frame of the room on the software device, from Clear to Present,
 // from five fixed viewpoints at 800 × 600 and at 1600 × 1200: the program's
 // own five boxes with its 256 × 256 textures, drawn by its own RenderFrame.
+// Each of those frames is drawn in full, though it repeats the last one (the
+// device would keep its picture); BM_RoomWalk walks in a circle, every frame
+// a new picture, with the device as the program has it.
 #include <benchmark/benchmark.h>
 
 #include <d3dx8.h>
@@ -45,6 +48,17 @@ void RoomFrame(benchmark::State& state, const View& view, UINT width, UINT heigh
     state.counters["covered%"] = 100.0 * double(covered) / framePixels;
 }
 
+void RoomWalk(benchmark::State& state, UINT width, UINT height) {
+    Room room(width, height, true);
+    if (!room.Ready()) {
+        state.SkipWithError("the room could not be started (device or textures)");
+        return;
+    }
+    for (auto _ : state) room.WalkFrame();
+    state.counters["Mpix"] = benchmark::Counter(double(state.iterations()) * width * height * 1e-6,
+                                                benchmark::Counter::kIsRate);
+}
+
 const bool kRegistered = [] {
     for (const View& view : room_bench::kViews) {
         benchmark::RegisterBenchmark((std::string("BM_RoomFrame/") + view.name).c_str(), RoomFrame,
@@ -55,6 +69,8 @@ const bool kRegistered = [] {
             1600u, 1200u)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_RoomWalk", RoomWalk, 800u, 600u)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "platform/d3d8/device.h"
 #include "platform/testing/simulated_platform.h"
 #include "scene/textured_box.h"
 
@@ -40,7 +41,9 @@ inline D3DXMATRIX ViewMatrix(const View& v) {
 // textures from assets/, and RenderFrame, with the view held fixed.
 class Room {
 public:
-    Room(UINT width, UINT height) {
+    // `keep`: whether the device keeps the picture of a frame that repeats
+    // the last one, as in the program. Off, every frame is drawn in full.
+    Room(UINT width, UINT height, bool keep = false) {
         platform::ResetSimulatedPlatform();
         // The textures are found by relative name, as the program finds them.
         const std::filesystem::path previous = std::filesystem::current_path();
@@ -51,12 +54,20 @@ public:
                 app.floor != nullptr && app.floor->texture != nullptr && app.farWall != nullptr &&
                 app.farWall->texture != nullptr;
         std::filesystem::current_path(previous);
+        if (auto* device = dynamic_cast<d3d8::Device*>(app.GetDevice()))
+            device->KeepUnchangedPictures(keep);
     }
     bool Ready() const { return ready; }
 
     void Frame(const D3DXMATRIX& view) {
         // With no key held the camera's step leaves this view as it is.
         app.view = view;
+        app.RenderFrame();
+    }
+
+    // Up and Left held: a circle, a new view each frame.
+    void WalkFrame() {
+        app.keyUp = app.keyLeft = true;
         app.RenderFrame();
     }
 

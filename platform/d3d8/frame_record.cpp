@@ -63,8 +63,9 @@ bool FrameRecord::Add(const FrameCall& call) {
 
 std::span<const FrameCall> FrameRecord::TakeHeld() {
     const std::span<const FrameCall> calls(current.data(), held);
+    // Once some calls ran, the rest of the frame runs too.
+    if (held != 0) holding = false;
     held = 0;
-    holding = false;  // once some calls ran, the rest of the frame runs too
     return calls;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "run_folder.h"
@@ -159,6 +160,55 @@ TEST_F(Run, ScriptedWalkIsTracedFrameByFrameAndPictured) {
     EXPECT_GT(LitShare(end), 0.2);  // the room, not a black screen
     EXPECT_NE(start.rgb, end.rgb);  // walked and turned: another view
     EXPECT_FALSE(fs::exists(dir / "pictures/frame-000002.png"));
+}
+
+// The device keeps the picture of a frame that repeats the last one. Over a
+// walk that stops, stands, turns, stops again and stands, the pictures, the
+// camera's trace and the log (but for its times) are those of drawing every
+// frame in full.
+TEST_F(Run, KeptPicturesAreThoseOfFullDrawingOverAWalkThatStops) {
+    const std::string folder = dir.filename().string();
+    const std::string walk = "--keys up:5-20,left:130-145 --frames 240 --png-every 2";
+    const auto run = [&](const std::string& name, const std::string& environment) {
+        EXPECT_EQ(Replay(walk + " --out " + folder + "/" + name + " --trace " + folder + "/" +
+                             name + ".csv",
+                         environment),
+                  0)
+            << ReadFile(dir / "stderr");
+        std::vector<std::string> log = Log();
+        for (std::string& line : log)
+            for (const char* timed : {"\tStart Time", "\tEnd Time", "\tDuration", "\tAverage FPS"})
+                if (line.rfind(timed, 0) == 0) line = timed;
+        return log;
+    };
+    const std::vector<std::string> fullLog = run("full", "TARVISK_FULL_FRAMES=1");
+    const std::vector<std::string> keptLog = run("kept", "");
+    ASSERT_EQ(fullLog.size(), 10u);
+    EXPECT_EQ(keptLog, fullLog);
+    EXPECT_EQ(ReadFile(dir / "kept.csv"), ReadFile(dir / "full.csv"));
+    const std::vector<std::string> trace = Lines(ReadFile(dir / "full.csv"), "\n");
+    ASSERT_EQ(trace.size(), 241u);
+    // Walking, standing, turning and standing again, as the script means.
+    const std::vector<std::string> header = Fields(trace[0]);
+    const auto at = [&](unsigned frame, const char* name) {
+        const size_t column = std::find(header.begin(), header.end(), name) - header.begin();
+        const std::vector<std::string> row = Fields(trace[frame]);
+        return column < row.size() ? row[column] : "";
+    };
+    for (const auto& [frame, speed, turnRate] : {std::tuple{15u, false, true},
+                                                 {120u, true, true},
+                                                 {140u, true, false},
+                                                 {230u, true, true}}) {
+        EXPECT_EQ(at(frame, "speed") == "0", speed) << frame;
+        EXPECT_EQ(at(frame, "turnRate") == "0", turnRate) << frame;
+    }
+    for (unsigned frame = 2; frame <= 240; frame += 2) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06u.png", frame);
+        const std::string full = ReadFile(dir / "full" / name);
+        ASSERT_FALSE(full.empty()) << name;
+        EXPECT_EQ(ReadFile(dir / "kept" / name), full) << name;
+    }
 }
 
 TEST_F(Run, DemoTourStaysInTheRoomAndMakesItsContactSheet) {
