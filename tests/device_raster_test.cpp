@@ -334,6 +334,11 @@ TEST_P(TextureTest, PointSamplingAtTexelBoundariesAndWrap) {
         {"beyond one", 4, 4, 3, 5, 4, 6, [](int x) { return x / 2; }, [](int y) { return y / 2; }},
         {"not a power of two", 3, 5, 0, 0, 8.0f / 3, 8.0f / 5, [](int x) { return x % 3; },
          [](int y) { return y % 5; }},
+        // The texture's last four texels, each twice: nothing is read beyond them.
+        {"the last texels", 16, 16, 0.75f, 15.0f / 16, 1, 1, [](int x) { return 12 + x / 2; },
+         [](int) { return 15; }},
+        {"fewer than eight texels", 2, 2, 0, 0, 1, 1, [](int x) { return x / 4; },
+         [](int y) { return y / 4; }},
     };
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     for (const auto& c : cases) {

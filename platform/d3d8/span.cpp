@@ -76,7 +76,9 @@ void Store16(void* p, Ints a) {
     _mm_storel_epi64(static_cast<__m128i*>(p),
                      _mm_xor_si128(packed, _mm_set1_epi16(static_cast<short>(0x8000))));
 }
-Ints Gather(const uint32_t* base, Ints index) {
+// Four loads; the run of 8 texels that the eight-wide gather may read
+// instead (from at most lastStart) has no use at this width.
+Ints Gather(const uint32_t* base, Ints index, Ints /*lastStart*/) {
     int32_t i[kLanes];
     Store32(i, index);
     return {_mm_setr_epi32(static_cast<int>(base[i[0]]), static_cast<int>(base[i[1]]),

@@ -77,7 +77,23 @@ void Store16(void* p, Ints a) {
         _mm256_permute4x64_epi64(_mm256_packus_epi32(a.v, a.v), _MM_SHUFFLE(3, 1, 2, 0));
     _mm_storeu_si128(static_cast<__m128i*>(p), _mm256_castsi256_si128(packed));
 }
-Ints Gather(const uint32_t* base, Ints index) {
+// A gather costs far more than a load. Along a row the indices of a group
+// mostly lie within 8 consecutive texels (a texture seen larger than its
+// size): then one load of those 8 and a permute give the same values. The
+// run starts at the smaller of the first and last index (a row's indices
+// run one way where they do not wrap) and at most at lastStart, so that it
+// stays inside the texture; lastStart is negative when a texture has fewer
+// than 8 texels, and then every group gathers.
+Ints Gather(const uint32_t* base, Ints index, Ints lastStart) {
+    const __m256i first = _mm256_permutevar8x32_epi32(index.v, _mm256_setzero_si256());
+    const __m256i last = _mm256_permutevar8x32_epi32(index.v, _mm256_set1_epi32(7));
+    const __m256i start = _mm256_min_epi32(_mm256_min_epi32(first, last), lastStart.v);
+    const __m256i offset = _mm256_sub_epi32(index.v, start);
+    if (_mm256_testz_si256(offset, _mm256_set1_epi32(~7))) {
+        const __m256i run = _mm256_loadu_si256(
+            reinterpret_cast<const __m256i*>(base + _mm256_cvtsi256_si32(start)));
+        return {_mm256_permutevar8x32_epi32(run, offset)};
+    }
     return {_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index.v, 4)};
 }
 

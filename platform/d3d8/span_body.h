@@ -5,7 +5,9 @@
 //   Floats, Ints, Longs     kLanes floats, 32-bit integers (masks too: all
 //                           bits of a lane set or clear), 64-bit integers
 //   Count                   a shift count, set once per span
-// and the few operations on them used below.
+// and the few operations on them used below. Gather(base, index, lastStart)
+// reads base[index] per lane; it may read any 8 texels from base[0] to
+// base[lastStart + 7] on the way.
 //
 // Nothing here may call an inline function of a header (a member function
 // defined in span.h, say): compiled for AVX2, its copy could stand in for
@@ -123,7 +125,7 @@ struct DepthStage<DepthKind::None, LessEqual> {
 template <bool PowerOfTwo>
 struct Sampler {
     const uint32_t* texels;
-    Ints widthMask, heightMask;
+    Ints widthMask, heightMask, lastStart;
     Count shift;
     Floats width, height, invWidth, invHeight, lastU, lastV;
 
@@ -131,6 +133,8 @@ struct Sampler {
         texels = s.texels;
         widthMask = Fill(s.texWidth - 1);
         heightMask = Fill(s.texHeight - 1);
+        const int count = s.texWidth * s.texHeight;
+        lastStart = Fill(count >= 8 ? count - 8 : -8);
         shift = CountOf(s.texWidthShift);
         width = Fill(static_cast<float>(s.texWidth));
         height = Fill(static_cast<float>(s.texHeight));
@@ -156,11 +160,11 @@ struct Sampler {
         if constexpr (PowerOfTwo) {
             const Ints iu = Truncate(u) & widthMask;
             const Ints iv = Truncate(v) & heightMask;
-            return Gather(texels, ShiftLeft(iv, shift) | iu);
+            return Gather(texels, ShiftLeft(iv, shift) | iu, lastStart);
         } else {
             const Floats wu = Wrap(u, width, invWidth, lastU);
             const Floats wv = Wrap(v, height, invHeight, lastV);
-            return Gather(texels, Truncate(wv * width + wu));
+            return Gather(texels, Truncate(wv * width + wu), lastStart);
         }
     }
 };
