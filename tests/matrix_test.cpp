@@ -30,7 +30,7 @@ TEST(Matrix, RotationsTurnTheAxesTheLeftHandedWay) {
     D3DXMATRIX m;
     const float quarter = D3DX_PI / 2;
     struct Case {
-        D3DXMATRIX* (*rotate)(D3DXMATRIX*, float);
+        D3DXMATRIX*(WINAPI* rotate)(D3DXMATRIX*, float);
         D3DXVECTOR3 from, to;
     } cases[] = {
         {D3DXMatrixRotationX, {0, 1, 0}, {0, 0, 1}},  // +y towards +z

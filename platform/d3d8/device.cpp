@@ -390,10 +390,14 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     if (state.vertexShader == 0 || stream == nullptr || streamStride < layout.size)
         return D3DERR_INVALIDCALL;
     const UINT vertices = VerticesFor(type, primitiveCount);
-    // The last vertex read must end inside the buffer.
-    const unsigned __int128 end =
-        (static_cast<unsigned __int128>(startVertex) + vertices - 1) * streamStride + layout.size;
-    if (vertices == 0 || end > stream->Length()) return D3DERR_INVALIDCALL;
+    if (vertices == 0) return D3DERR_INVALIDCALL;
+    // The last vertex read must end inside the buffer: last * stride + size
+    // <= length, checked without a product that could overflow.
+    const uint64_t last = static_cast<uint64_t>(startVertex) + vertices - 1;
+    const uint64_t length = stream->Length();
+    if (length < layout.size) return D3DERR_INVALIDCALL;
+    if (streamStride != 0 && last > (length - layout.size) / streamStride)
+        return D3DERR_INVALIDCALL;
 
     DrawCall draw;
     draw.state = state;

@@ -11,12 +11,12 @@ namespace d3d8 {
 template <class Self, class Interface>
 class RefCounted : public Interface {
 public:
-    HRESULT QueryInterface(REFIID, void** object) override {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
         if (object != nullptr) *object = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override {
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override {
         if (references == 0) return 0;  // released already, kept for its resources
         const ULONG left = --references;
         if (left == 0) static_cast<Self*>(this)->LastReleased();

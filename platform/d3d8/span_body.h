@@ -47,11 +47,14 @@ struct DepthRow {
         const uint64_t first = fixed(xs);
         const uint64_t last = fixed(xe - 1);
         const int n = xe - xs;
-        // Wrapping 64-bit arithmetic: every covered pixel's true value is in range.
-        const uint64_t perPixel =
-            n > 1 ? static_cast<uint64_t>(
-                        (static_cast<__int128>(last) - static_cast<__int128>(first)) / (n - 1))
-                  : 0;
+        // The signed step (rounded towards zero) as a wrapping 64-bit number:
+        // every covered pixel's true value is in range.
+        uint64_t perPixel = 0;
+        if (n > 1) {
+            const uint64_t rise = last >= first ? last - first : first - last;
+            const uint64_t magnitude = rise / static_cast<uint64_t>(n - 1);
+            perPixel = last >= first ? magnitude : 0 - magnitude;
+        }
         uint64_t lane[kLanes];
         for (int i = 0; i < kLanes; ++i)
             lane[i] = first + perPixel * static_cast<uint64_t>(static_cast<int64_t>(xg + i - xs));

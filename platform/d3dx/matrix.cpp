@@ -6,12 +6,14 @@
 
 namespace {
 
-// Sine and cosine of a float, computed in double precision and rounded once:
-// the same bits on every platform for every angle the camera can reach (it
-// turns by at most 0.02 a frame), where the sinf and cosf of Linux's and of
-// Windows' C library round some of them differently.
+// Sine, cosine and tangent of a float, computed in double precision and
+// rounded once: the same bits on every platform for every angle the camera
+// can reach (it turns by at most 0.02 a frame), where the float functions of
+// Linux's and of Windows' C libraries (32-bit Windows' on the x87) round some
+// of them differently.
 float Sine(float angle) { return static_cast<float>(std::sin(static_cast<double>(angle))); }
 float Cosine(float angle) { return static_cast<float>(std::cos(static_cast<double>(angle))); }
+float Tangent(float angle) { return static_cast<float>(std::tan(static_cast<double>(angle))); }
 
 }  // namespace
 
@@ -111,7 +113,7 @@ D3DXMATRIX* WINAPI D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye,
 
 D3DXMATRIX* WINAPI D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float aspect,
                                               float zNear, float zFar) {
-    const float yScale = 1.0f / std::tan(fovY / 2.0f);
+    const float yScale = 1.0f / Tangent(fovY / 2.0f);
     const float xScale = yScale / aspect;
     const float depthScale = zFar / (zFar - zNear);
     *out = D3DXMATRIX(xScale, 0, 0, 0,      //

@@ -24,9 +24,9 @@ class Recorded : public Interface {
 public:
     Recorded(CallLog* log, std::string name) : log(log), name(std::move(name)) {}
     virtual ~Recorded() = default;
-    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override {
         log->Add(name + "::Release");
         if (references == 0) {
             overReleased = true;

@@ -32,7 +32,7 @@ foreach(name ${WINDOWS_TESTS})
     TARVISK_BINARY_DIR="Z:${CMAKE_BINARY_DIR}")
   add_test(NAME windows.${name}
     COMMAND ${WINE_SCRIPT} run ${WINE_STATE} $<TARGET_FILE:${name}_test>)
-  set_tests_properties(windows.${name} PROPERTIES FIXTURES_REQUIRED wine)
+  set_tests_properties(windows.${name} PROPERTIES FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77)
 endforeach()
 
 # The GDI backend's parts under Windows' own GDI, with the program's manifest,
@@ -41,22 +41,24 @@ add_executable(gdi_test ${CMAKE_CURRENT_LIST_DIR}/gdi_test.cpp $<TARGET_OBJECTS:
 set_target_properties(gdi_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 target_link_libraries(gdi_test PRIVATE tarvisk_gdi_parts gtest_main)
 add_test(NAME windows.gdi COMMAND ${WINE_SCRIPT} run ${WINE_STATE} $<TARGET_FILE:gdi_test>)
-set_tests_properties(windows.gdi PROPERTIES FIXTURES_REQUIRED wine)
+set_tests_properties(windows.gdi PROPERTIES FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77)
 # ... and the program carries the same manifest.
 add_test(NAME windows.program_manifest
   COMMAND grep -q -a "PerMonitorV2, PerMonitor" $<TARGET_FILE:tarvisk>)
 
 # Linked statically: nothing but Windows' own DLLs.
-find_program(MINGW_OBJDUMP NAMES ${CMAKE_CXX_COMPILER_TARGET}-objdump x86_64-w64-mingw32-objdump
-             REQUIRED)
+find_program(MINGW_OBJDUMP NAMES ${TARVISK_MINGW_TRIPLE}-objdump REQUIRED)
 add_test(NAME windows.dll_imports
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/imports.sh ${MINGW_OBJDUMP} $<TARGET_FILE:tarvisk>
           $<TARGET_FILE:tarvisk-replay> $<TARGET_FILE:camera_test>)
 
 # The camera's arithmetic as on Linux (no fused multiply-add, no x87), and
 # wide spans that keep to the 16-byte stack alignment of Win64.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(X87_RULE --x87-moves-only)  # floats come back from calls in st(0)
+endif()
 add_test(NAME windows.float_codegen_camera_and_matrix
-  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/float_codegen/check.sh ${MINGW_OBJDUMP}
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/float_codegen/check.sh ${X87_RULE} ${MINGW_OBJDUMP}
     "$<FILTER:$<TARGET_OBJECTS:tarvisk_system>,INCLUDE,/camera\\.cpp\\.obj$>"
     "$<FILTER:$<TARGET_OBJECTS:tarvisk_platform>,INCLUDE,/matrix\\.cpp\\.obj$>"
   COMMAND_EXPAND_LISTS)

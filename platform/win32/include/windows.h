@@ -9,6 +9,7 @@
 
 #define WINAPI
 #define CALLBACK
+#define STDMETHODCALLTYPE
 #define APIENTRY
 #define CONST const
 #define FAR
