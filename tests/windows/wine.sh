@@ -3,7 +3,8 @@
 # prefix of their own that lives for one test run.
 #   wine.sh start STATE     makes a fresh prefix in a temporary folder and
 #                           writes its path to STATE
-#   wine.sh run STATE EXE [ARG...]   runs EXE in that prefix; its exit code
+#   wine.sh run STATE EXE [ARG...]   runs EXE in that prefix; its exit code,
+#                           or 77 (skipped) when this machine cannot run it
 #   wine.sh stop STATE      ends the prefix's Wine processes, removes it
 set -eu
 . "$(dirname "$0")/wine_prefix.sh"
@@ -11,8 +12,9 @@ command=$1
 state=$2
 shift 2
 
-# No installer prompts, no network (Mono, Gecko), no X display, no chatter.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No installer prompts, no network (Mono, Gecko), no X display, no chatter,
+# no debugger: a program that crashes ends at once instead of waiting in it.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
 
@@ -24,6 +26,10 @@ case $command in
     echo "$prefix" >"$state"
     ;;
   run)
+    if ! wine_can_run "$1"; then
+      echo "SKIP: $why"
+      exit 77
+    fi
     WINEPREFIX=$(cat "$state")
     export WINEPREFIX HOME="${HOME:-$WINEPREFIX}"
     exec "$wine64" "$@"

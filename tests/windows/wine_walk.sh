@@ -19,6 +19,7 @@ source "$(dirname "$0")/../e2e/xvfb_common.sh"
 source "$(dirname "$0")/wine_prefix.sh"
 
 need_tools skip Xvfb xdotool xwd xwdtopnm pngtopam pamcut pamscale pamarith pamsumm "$wine64"
+wine_can_run "$program" || { echo "SKIP: $why"; exit 77; }
 begin_work wine-walk
 
 mkdir -p "$work/run" "$work/replay/run" "$work/replay/out"
