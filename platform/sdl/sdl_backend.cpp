@@ -19,6 +19,7 @@
 #include "platform/sdl/surface_painter.h"
 #include "platform/sdl/video_start.h"
 #include "platform/sdl/x11_display.h"
+#include "platform/sdl/x11_event_slices.h"
 #include "platform/win32/input.h"
 
 namespace platform::sdl {
@@ -27,6 +28,11 @@ namespace {
 // Set while the program loads, before main: the start for "time to the
 // first frame" in the presentation statistics.
 const RetracePacer::Clock::time_point kProgramStart = RetracePacer::Clock::now();
+
+// X11 events handed on per look at the queue: a backlog of keys typed at a
+// stopped program drains at 60 000 a second, and a slice costs SDL's pump
+// well under a millisecond.
+constexpr size_t kEventsPerPump = 1000;
 
 class SdlBackend final : public Backend {
 public:
@@ -59,6 +65,7 @@ public:
         }
         handle_ = handle;
         display_ = WatchDisplay(window_);
+        SliceX11Events(window_);
     }
 
     void WindowShown(HWND handle) override {
@@ -171,8 +178,10 @@ public:
             if (DisplayLost()) return;
         }
         events_.clear();
+        PumpEventSlice(kEventsPerPump);
         SDL_Event event;
-        while (SDL_PollEvent(&event)) events_.push_back(event);
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            events_.push_back(event);
         for (size_t i = 0; i < events_.size(); ++i) Handle(events_, i);
         if (DisplayLost()) RequestClose();
     }

@@ -2,6 +2,9 @@
 
 #include <SDL_syswm.h>
 
+#include <setjmp.h>
+#include <signal.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +18,7 @@ namespace platform::sdl {
 namespace {
 
 std::atomic<bool> g_lost{false};
+sigjmp_buf* g_leave = nullptr;  // where a broken connection leaves to, when set
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
@@ -24,8 +28,12 @@ int OnConnectionBroken(Display*) {
     return 0;
 }
 
-// Called instead of exit(1): returning lets Xlib's call fail back to SDL.
-void OnConnectionBrokenExit(Display*, void*) { g_lost = true; }
+// Called instead of exit(1): returning lets Xlib's
+// call fail back to SDL; inside CallUntilDisplayLost, SDL is left at once.
+void OnConnectionBrokenExit(Display*, void*) {
+    g_lost = true;
+    if (g_leave != nullptr) siglongjmp(*g_leave, 1);
+}
 
 // One round trip for the server's whole list, not one per name.
 bool OffersDirectRendering(Display* display) {
@@ -67,6 +75,9 @@ X11Display WatchDisplay(SDL_Window* window) {
         info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr)
         return facts;
     Display* display = info.info.x11.display;
+    // A request written to a server that has just gone fails like a read,
+    // rather than ending the process without its statistics.
+    signal(SIGPIPE, SIG_IGN);
     XSetIOErrorHandler(OnConnectionBroken);
     XSetIOErrorExitHandler(display, OnConnectionBrokenExit, nullptr);
     facts.watched = true;
@@ -79,5 +90,18 @@ X11Display WatchDisplay(SDL_Window* window) {
 }
 
 bool DisplayLost() { return g_lost; }
+
+bool CallUntilDisplayLost(void (*call)()) {
+    if (g_lost) return false;
+    sigjmp_buf leave;
+    if (sigsetjmp(leave, 0) != 0) {
+        g_leave = nullptr;
+        return false;
+    }
+    g_leave = &leave;
+    call();
+    g_leave = nullptr;
+    return !g_lost;
+}
 
 }  // namespace platform::sdl

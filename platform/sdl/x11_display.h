@@ -22,4 +22,10 @@ X11Display WatchDisplay(SDL_Window* window);
 // True once the watched connection has broken.
 bool DisplayLost();
 
+// Calls `call`. When the watched connection breaks inside it, `call` is left
+// there and then, and false returned: SDL's X11 pump would otherwise go on
+// with the events it holds, and its next request on the dead connection
+// crashes Xlib. Nothing may call the display again afterwards.
+bool CallUntilDisplayLost(void (*call)());
+
 }  // namespace platform::sdl

@@ -12,6 +12,11 @@
 #   focusloss                Escape held while a second run takes the keyboard
 #                            and released there: this run goes on (the second
 #                            one ends), and SIGTERM ends it
+#   backlog                  the program stopped while 40 000 keys are tapped at
+#                            it, then resumed and sent Escape: it ends within
+#                            ten seconds, not minutes
+#   backlogxserver           the same backlog, and the X server killed while the
+#                            program works through it
 set -uo pipefail
 program=$1
 assets=$2
@@ -38,6 +43,17 @@ program_pid=$!
 
 wait_for_running "$program_pid"
 sleep 0.5  # frames are being presented
+exit_within=60
+
+# Taps of Left queued at the stopped program, which is then let go on.
+queue_backlog() {
+  local keys=() _
+  xdotool windowfocus "$window" 2>/dev/null
+  kill -STOP "$program_pid"
+  for _ in $(seq 40000); do keys+=(Left); done
+  xdotool key --delay 0 "${keys[@]}"
+  kill -CONT "$program_pid"
+}
 
 case $case in
   sigint) kill -INT "$program_pid" ;;
@@ -64,10 +80,12 @@ case $case in
     kill -0 "$program_pid" 2>/dev/null || fail "losing the keyboard with Escape held ended the run"
     kill -TERM "$program_pid"
     ;;
+  backlog) queue_backlog; xdotool key Escape; exit_within=10 ;;
+  backlogxserver) queue_backlog; sleep 0.2; stop_xvfb ;;
   *) fail "unknown case" ;;
 esac
 
-wait_for_exit "$program_pid" 60 || fail "the program did not end"
+wait_for_exit "$program_pid" "$exit_within" || fail "the program did not end within $exit_within s"
 program_pid=""
 [ "$status" -eq 0 ] || fail "exit code $status"
 [ "$(tr -cd '\n' <log.txt | wc -c)" -eq 10 ] || fail "the log does not have ten lines"
@@ -79,7 +97,7 @@ grep -q "Sanitizer" "$work/stderr" && fail "the sanitizers reported"
 # Xvfb offers no direct rendering: left to choose, the program paints the
 # window surface.
 grep -q "; surface path" "$work/stderr" || fail "Xvfb's window was not presented on the surface path"
-if [ "$case" = xserver ] || [ "$case" = windowkill ]; then
+if [ "$case" = xserver ] || [ "$case" = windowkill ] || [ "$case" = backlogxserver ]; then
   grep -q "the display went away" "$work/stderr" || fail "the loss of the display was not said"
 fi
 echo "PASS ($case, $frames frames)"
