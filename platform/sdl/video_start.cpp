@@ -42,7 +42,27 @@ std::vector<std::string> CandidateDrivers() {
     return drivers;
 }
 
+// SDL's XRandR path puts every window on the outputs of screen 0, whatever
+// DISPLAY says; without it, SDL takes the default screen, at its size. The
+// user's own SDL_VIDEO_X11_XRANDR still wins: a hint's variable overrides it.
+void KeepToTheScreenNamed() {
+    const int screen = X11ScreenNumber(std::getenv("DISPLAY"));
+    if (screen > 0) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+}
+
 }  // namespace
+
+int X11ScreenNumber(const char* display) {
+    if (display == nullptr) return 0;
+    const char* number = std::strrchr(display, ':');  // after the host, which may have colons
+    if (number == nullptr) return -1;
+    const char* dot = std::strchr(number, '.');
+    if (dot == nullptr) return 0;
+    if (dot[1] == '\0' || std::strspn(dot + 1, "0123456789") != std::strlen(dot + 1) ||
+        std::strlen(dot + 1) > 6)
+        return -1;
+    return std::atoi(dot + 1);
+}
 
 VideoStart::~VideoStart() {
     // SDL's teardown talks to the display: not to one that is gone.
@@ -62,6 +82,7 @@ bool VideoStart::Ready() {
         note("DISPLAY and WAYLAND_DISPLAY are not set");
     for (const std::string& driver : CandidateDrivers()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        if (driver == "x11") KeepToTheScreenNamed();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             if (!IsInvisible(SDL_GetCurrentVideoDriver())) {
                 ready_ = true;

@@ -25,4 +25,8 @@ private:
     std::string error_;
 };
 
+// The screen that an X11 DISPLAY value names ("host:display.screen"), 0 when
+// it names none; -1 for a value of another form.
+int X11ScreenNumber(const char* display);
+
 }  // namespace platform::sdl

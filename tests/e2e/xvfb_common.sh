@@ -49,14 +49,16 @@ fail() {
   exit 1
 }
 
-# start_xvfb SCREEN LOG [FBDIR]: starts Xvfb on a free display number (Xvfb
-# refuses one whose lock file exists), SCREEN like 1280x1024x24 (width,
-# height, depth), its output in LOG and, with FBDIR, its frame buffer as an
-# XWD file there. Sets `display` and `xvfb_pid`; false when it would not start.
+# start_xvfb SCREEN LOG [FBDIR [SCREEN1]]: starts Xvfb on a free display
+# number (Xvfb refuses one whose lock file exists), SCREEN like 1280x1024x24
+# (width, height, depth), its output in LOG and, with FBDIR, its frame buffer
+# as an XWD file there; with SCREEN1, a second screen, :N.1, and both roots
+# black. Sets `display` and `xvfb_pid`; false when it would not start.
 start_xvfb() {
-  local screen=$1 log=$2 fbdir=${3:-}
+  local screen=$1 log=$2 fbdir=${3:-} screen1=${4:-}
   local options=(-screen 0 "$screen" -nolisten tcp)
   [ -n "$fbdir" ] && options+=(-fbdir "$fbdir")
+  [ -n "$screen1" ] && options+=(-screen 1 "$screen1" -br)
   for _ in 1 2 3 4 5 6 7 8; do
     display=$((99 + RANDOM % 900))
     [ -e "/tmp/.X${display}-lock" ] && continue
