@@ -290,4 +290,41 @@ TEST_F(DeviceTest, OnlyFramesThatClearEverythingFirstAreKept) {
     buffer->Release();
 }
 
+// Rows that only the clear wrote, in this frame and the one presented
+// before, with the same colour, are presented as unchanged.
+TEST_F(DeviceTest, RowsOnlyClearedTwiceAreNotChanged) {
+    const struct {
+        float top, bottom;  // the band drawn across the target
+        D3DCOLOR clear;
+        int changedTop, changedBottom;
+    } frames[] = {
+        {4, 8, 0, 0, 16},      // nothing presented before
+        {4, 8, 0, 4, 8},       // the same band again (new vertices, the same picture)
+        {6, 12, 0, 4, 12},     // moved down: the rows it left and the rows it took
+        {6, 12, 0xFF, 0, 16},  // another clear colour
+        {0, 16, 0xFF, 0, 16},  // every row drawn
+        {2, 3, 0xFF, 0, 16},   // no row only cleared the last time
+    };
+    Open(16, 16);
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+    for (const auto& f : frames) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, f.clear, 1.0f, 0);
+        EXPECT_EQ(DrawScreen({V(0, f.top), V(16, f.top), V(16, f.bottom), V(0, f.top),
+                              V(16, f.bottom), V(0, f.bottom)}),
+                  D3D_OK);
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        const platform::FrameImage shown = platform::headless::LastFrame();
+        EXPECT_EQ(shown.changedTop, f.changedTop) << f.top << "-" << f.bottom;
+        EXPECT_EQ(std::min(shown.changedBottom, 16), f.changedBottom) << f.top << "-" << f.bottom;
+    }
+    // Drawing every frame in full, every row is new.
+    dynamic_cast<d3d8::Device*>(device)->KeepUnchangedPictures(false);
+    for (int frame = 0; frame < 2; ++frame) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(platform::headless::LastFrame().changedTop, 0);
+        EXPECT_GE(platform::headless::LastFrame().changedBottom, 16);
+    }
+}
+
 }  // namespace

@@ -184,6 +184,62 @@ TEST(SurfacePainter, PaintsTheLetterboxAndFillsTheBarsOncePerSurface) {
     }
 }
 
+// A frame like `frame` in rows [top, bottom) and different everywhere else.
+TestFrame Repainted(const TestFrame& frame, int top, int bottom) {
+    TestFrame next = frame;
+    for (int y = 0; y < next.height; ++y)
+        for (int x = 0; x < next.width; ++x)
+            if (y < top || y >= bottom) next.At(x, y) ^= 0x00808080u;
+    return next;
+}
+
+// Once the window shows a frame, the next is painted and shown in the rows
+// it says changed alone, and not at all when it says it is unchanged; a
+// forgotten surface, or a frame that was not shown, is painted whole.
+TEST(SurfacePainter, ShowsOnlyTheRowsThatChangedSinceTheFrameShown) {
+    const Size output{1280, 1024};  // the picture: 1280 × 960 at y = 32
+    SDL_Surface* surface = MakeSurface(output);
+    ASSERT_NE(surface, nullptr);
+    TestFrame first(800, 600);
+    SurfacePainter painter;
+    painter.Paint(surface, first.Image());
+    painter.Shown();
+
+    // Rows 100 to 199 changed: the output rows whose centres fall in them.
+    TestFrame second = Repainted(first, 0, first.height);
+    FrameImage image = second.Image();
+    image.changedTop = 100;
+    image.changedBottom = 200;
+    SDL_Rect shown = painter.Paint(surface, image);
+    EXPECT_TRUE(shown.x == 0 && shown.y == 32 + 160 && shown.w == 1280 && shown.h == 160)
+        << shown.x << "," << shown.y << " " << shown.w << "x" << shown.h;
+    TestFrame seen = first;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 0; x < seen.width; ++x) seen.At(x, y) = second.At(x, y);
+    EXPECT_TRUE(ShowsLetterboxed(surface, seen));
+
+    painter.Shown();
+    image.unchanged = true;
+    image.changedBottom = 0;
+    EXPECT_TRUE(painter.Shows(surface, image));
+    image.unchanged = false;
+    EXPECT_FALSE(painter.Shows(surface, image));
+    EXPECT_EQ(painter.Paint(surface, image).h, 0);  // nothing changed, nothing to send
+
+    // Not shown (the last paint never reached the screen), then forgotten:
+    // each time the whole picture.
+    image.changedTop = image.changedBottom = 0;
+    shown = painter.Paint(surface, image);
+    EXPECT_EQ(shown.h, 960);
+    EXPECT_TRUE(ShowsLetterboxed(surface, second));
+    painter.Shown();
+    painter.Forget();
+    image.unchanged = true;
+    EXPECT_FALSE(painter.Shows(surface, image));
+    EXPECT_EQ(painter.Paint(surface, image).h, surface->h);
+    SDL_FreeSurface(surface);
+}
+
 TEST(SurfacePainter, OtherFramesAreUnpackedOtherSurfacesRefused) {
     // A 16-bit frame: its colours widened as the backend's conversion does.
     const uint16_t pixels[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};  // red, green, blue, white
@@ -233,6 +289,39 @@ TEST(RendererPainter, SdlsRendererScalesAsTheReference) {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
+}
+
+// The renderer's texture takes the changed rows alone once it holds the
+// frame presented before.
+TEST(RendererPainter, UploadsOnlyTheRowsThatChanged) {
+    SDL_Surface* surface = MakeSurface({800, 600});
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    TestFrame first(800, 600);
+    RendererPainter painter;
+    ASSERT_TRUE(painter.Paint(renderer, first.Image()));
+    SDL_RenderPresent(renderer);
+    painter.Shown();
+
+    TestFrame second = Repainted(first, 0, first.height);
+    FrameImage image = second.Image();
+    image.changedTop = 100;
+    image.changedBottom = 200;
+    ASSERT_TRUE(painter.Paint(renderer, image));
+    SDL_RenderPresent(renderer);
+    TestFrame seen = first;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 0; x < seen.width; ++x) seen.At(x, y) = second.At(x, y);
+    EXPECT_TRUE(ShowsLetterboxed(surface, seen));
+    painter.Shown();
+    image.unchanged = true;
+    EXPECT_TRUE(painter.Shows(renderer, image));
+    painter.Forget();
+    EXPECT_FALSE(painter.Shows(renderer, image));
+    painter.Release();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <d3d8.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct FrameImage {
     // The same picture as the frame presented before: a backend that still
     // shows that one may leave it there (the pixels are the same).
     bool unchanged = false;
+    // Rows outside [changedTop, changedBottom) hold the same pixels as in
+    // the frame presented before; by default every row may have changed.
+    int changedTop = 0;
+    int changedBottom = std::numeric_limits<int>::max();
 };
 
 class Backend {

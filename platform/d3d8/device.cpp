@@ -240,6 +240,31 @@ void Device::Run(const FrameCall& call) {
 void Device::ForgetPicture() {
     RunHeld();
     record.Forget();
+    clearedRows.clear();
+}
+
+// A row that only the clear wrote, now and in the frame presented last, with
+// the same value, holds the same pixels: the backend need not send it again.
+void Device::FindChangedRows(platform::FrameImage* frame) {
+    const PendingRows& pending = backBuffer.pending;
+    if (!record.Keeping()) return;  // every frame in full
+    const bool comparable = pending.count != 0 && clearedRows.size() == pending.rows.size() &&
+                            clearedWord == pending.word;
+    if (comparable) {
+        const int height = static_cast<int>(pending.rows.size());
+        auto same = [&](int y) { return pending.rows[y] != 0 && clearedRows[y] != 0; };
+        int top = 0, bottom = height;
+        while (top < bottom && same(top)) ++top;
+        while (bottom > top && same(bottom - 1)) --bottom;
+        frame->changedTop = top;
+        frame->changedBottom = bottom;
+    }
+    if (pending.count != 0) {
+        clearedRows = pending.rows;
+        clearedWord = pending.word;
+    } else {
+        clearedRows.clear();
+    }
 }
 
 void Device::KeepUnchangedPictures(bool keep) {
@@ -252,9 +277,14 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     const bool unchanged = record.Unchanged();
     if (!unchanged) RunHeld();
     record.EndFrame();
-    backBuffer.SettleAll();
     platform::FrameImage frame;
     frame.unchanged = unchanged;
+    if (unchanged) {
+        frame.changedBottom = 0;
+    } else {
+        FindChangedRows(&frame);
+    }
+    backBuffer.SettleAll();
     frame.pixels = backBuffer.pixels.get();
     frame.width = backBuffer.width;
     frame.height = backBuffer.height;

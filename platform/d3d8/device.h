@@ -4,6 +4,11 @@
 
 #include <d3d8.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend/backend.h"
+
 #include "platform/d3d8/device_state.h"
 #include "platform/d3d8/frame_record.h"
 #include "platform/d3d8/framebuffer.h"
@@ -83,6 +88,9 @@ private:
     // For anything that reads or writes the back buffer other than Clear
     // and DrawPrimitive: held calls run, and the next frame is drawn in full.
     void ForgetPicture();
+    // At Present, before the cleared rows are filled: the rows that may
+    // differ from the frame presented last.
+    void FindChangedRows(platform::FrameImage* frame);
 
     Direct3D* creator;
     HWND window;
@@ -101,6 +109,10 @@ private:
     UINT streamStride = 0;
     Pipeline pipeline;
     FrameRecord record;
+    // The rows of the frame presented last that only a clear wrote, with
+    // the value it wrote; empty when not known.
+    std::vector<uint8_t> clearedRows;
+    uint32_t clearedWord = 0;
 };
 
 }  // namespace d3d8

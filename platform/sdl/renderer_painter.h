@@ -44,6 +44,7 @@ private:
     SDL_Renderer* owner_ = nullptr;
     int width_ = 0, height_ = 0;
     bool shown_ = false;
+    bool uploaded_ = false;  // the texture holds the last frame painted
     std::vector<uint32_t> unpacked_;
 };
 

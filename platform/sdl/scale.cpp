@@ -1,5 +1,6 @@
 #include "platform/sdl/scale.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/backend/frame_convert.h"
@@ -73,23 +74,30 @@ void Scaler::ScaleRow(const uint32_t* source, uint32_t* target) const {
     for (int x = done; x < width_; ++x) target[x] = source[columns_[x]];
 }
 
-void Scaler::Scale(const uint32_t* source, ptrdiff_t sourcePitch, int sourceWidth, int sourceHeight,
-                   uint32_t* target, ptrdiff_t targetPitch, int width, int height) {
+std::pair<int, int> Scaler::Scale(const uint32_t* source, ptrdiff_t sourcePitch, int sourceWidth,
+                                  int sourceHeight, uint32_t* target, ptrdiff_t targetPitch,
+                                  int width, int height, int sourceTop, int sourceBottom) {
     if (source == nullptr || target == nullptr || sourceWidth <= 0 || sourceHeight <= 0 ||
         width <= 0 || height <= 0)
-        return;
+        return {0, 0};
     Prepare(sourceWidth, sourceHeight, width, height);
+    // The rows map is ascending: the rows to write are one run.
+    const auto first = std::lower_bound(rows_.begin(), rows_.end(), sourceTop);
+    const auto end = std::lower_bound(first, rows_.end(), sourceBottom);
+    const int top = static_cast<int>(first - rows_.begin());
+    const int bottom = static_cast<int>(end - rows_.begin());
     const auto* sourceBytes = reinterpret_cast<const unsigned char*>(source);
     auto* targetBytes = reinterpret_cast<unsigned char*>(target);
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
+    for (int y = top; y < bottom; ++y) {
         auto* out = reinterpret_cast<uint32_t*>(targetBytes + y * targetPitch);
-        if (y > 0 && rows_[y] == rows_[y - 1]) {
+        if (y > top && rows_[y] == rows_[y - 1]) {
             std::memcpy(out, targetBytes + (y - 1) * targetPitch, rowBytes);
             continue;
         }
         ScaleRow(reinterpret_cast<const uint32_t*>(sourceBytes + rows_[y] * sourcePitch), out);
     }
+    return {top, bottom};
 }
 
 }  // namespace platform::sdl

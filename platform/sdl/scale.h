@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -35,8 +37,12 @@ public:
     explicit Scaler(bool wide = CanScaleWide()) : wide_(wide) {}
     static bool CanScaleWide();
 
-    void Scale(const uint32_t* source, ptrdiff_t sourcePitch, int sourceWidth, int sourceHeight,
-               uint32_t* target, ptrdiff_t targetPitch, int width, int height);
+    // Writes the output rows that show source rows [sourceTop, sourceBottom)
+    // (all of them by default) and returns which: [first, second).
+    std::pair<int, int> Scale(const uint32_t* source, ptrdiff_t sourcePitch, int sourceWidth,
+                              int sourceHeight, uint32_t* target, ptrdiff_t targetPitch, int width,
+                              int height, int sourceTop = 0,
+                              int sourceBottom = std::numeric_limits<int>::max());
 
 private:
     void Prepare(int sourceWidth, int sourceHeight, int width, int height);

@@ -124,6 +124,7 @@ public:
     void Present(const FrameImage& frame) override {
         if (DisplayLost()) return;  // the run ends at the next look at the queue
         if (!presenting_ || failed_ || frame.pixels == nullptr) {
+            Repaint();      // the next frame shown is shown whole
             WaitForTick();  // nothing to show, but the run keeps its pace
             return;
         }
@@ -139,9 +140,9 @@ public:
         }
         if (path_ == PresentPath::Surface) {
             const SDL_Rect shown = surfacePainter_.Paint(SDL_GetWindowSurface(window_), frame);
-            if (shown.w > 0 && shown.h > 0) {
+            if (shown.w > 0) {
                 WaitForTick();
-                if (SDL_UpdateWindowSurfaceRects(window_, &shown, 1) == 0) {
+                if (shown.h == 0 || SDL_UpdateWindowSurfaceRects(window_, &shown, 1) == 0) {
                     surfacePainter_.Shown();
                     Presented();
                     return;

@@ -8,15 +8,21 @@ bool SurfacePainter::Supports(const SDL_Surface* surface) {
     return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
 }
 
-bool SurfacePainter::Shows(const SDL_Surface* surface, const FrameImage& frame) const {
-    return frame.unchanged && shown_ && surface != nullptr && surface == painted_ &&
+// The surface shows the last frame, of this frame's size.
+bool SurfacePainter::Continues(const SDL_Surface* surface, const FrameImage& frame) const {
+    return shown_ && surface != nullptr && surface == painted_ &&
            surface->pixels == paintedPixels_ && surface->w == paintedWidth_ &&
            surface->h == paintedHeight_ && frame.width == frameWidth_ &&
            frame.height == frameHeight_;
 }
 
+bool SurfacePainter::Shows(const SDL_Surface* surface, const FrameImage& frame) const {
+    return frame.unchanged && Continues(surface, frame);
+}
+
 SDL_Rect SurfacePainter::Paint(SDL_Surface* surface, const FrameImage& frame) {
     const SDL_Rect nothing{0, 0, 0, 0};
+    const bool continues = Continues(surface, frame);
     shown_ = false;
     if (!Supports(surface) || surface->pixels == nullptr) return nothing;
     int pitch = 0;
@@ -38,9 +44,15 @@ SDL_Rect SurfacePainter::Paint(SDL_Surface* surface, const FrameImage& frame) {
                    static_cast<ptrdiff_t>(target.x) * 4;
     frameWidth_ = frame.width;
     frameHeight_ = frame.height;
-    scaler_.Scale(pixels, pitch, frame.width, frame.height, reinterpret_cast<uint32_t*>(origin),
-                  surface->pitch, target.w, target.h);
-    return fresh ? SDL_Rect{0, 0, surface->w, surface->h} : target;
+    // Rows the window shows already are neither scaled nor sent again.
+    const int top = continues ? frame.changedTop : 0;
+    const int bottom = continues ? frame.changedBottom : frame.height;
+    const auto [first, end] =
+        scaler_.Scale(pixels, pitch, frame.width, frame.height, reinterpret_cast<uint32_t*>(origin),
+                      surface->pitch, target.w, target.h, top, bottom);
+    if (fresh) return SDL_Rect{0, 0, surface->w, surface->h};
+    if (first >= end) return SDL_Rect{target.x, target.y, target.w, 0};
+    return SDL_Rect{target.x, target.y + first, target.w, end - first};
 }
 
 }  // namespace platform::sdl

@@ -21,8 +21,9 @@ public:
     static bool Supports(const SDL_Surface* surface);
 
     // Draws the frame and returns what has to be shown: the picture, or the
-    // whole surface when its bars were just filled. An empty rectangle when
-    // nothing could be drawn.
+    // whole surface when its bars were just filled, or only the rows of the
+    // picture that changed since the frame shown last (none: no height).
+    // No width when nothing could be drawn.
     SDL_Rect Paint(SDL_Surface* surface, const FrameImage& frame);
 
     // Whether the window already shows this frame: it is unchanged, and the
@@ -39,6 +40,8 @@ public:
     }
 
 private:
+    bool Continues(const SDL_Surface* surface, const FrameImage& frame) const;
+
     const SDL_Surface* painted_ = nullptr;
     const void* paintedPixels_ = nullptr;
     int paintedWidth_ = 0, paintedHeight_ = 0;
