@@ -317,6 +317,29 @@ TEST_F(DeviceTest, RowsOnlyClearedTwiceAreNotChanged) {
         EXPECT_EQ(shown.changedTop, f.changedTop) << f.top << "-" << f.bottom;
         EXPECT_EQ(std::min(shown.changedBottom, 16), f.changedBottom) << f.top << "-" << f.bottom;
     }
+    // A band drawn and then cleared again, or a part cleared in another
+    // colour before the whole: the rows are written again, and show it.
+    const std::function<void()> overwritten[] = {
+        [&] {
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+            DrawScreen({V(0, 10), V(16, 10), V(16, 14), V(0, 10), V(16, 14), V(0, 14)});
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        },
+        [&] {
+            const D3DRECT part{0, 10, 16, 14};
+            device->Clear(1, &part, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        },
+    };
+    for (const auto& frame : overwritten) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        device->Present(nullptr, nullptr, nullptr, nullptr);  // all rows only cleared
+        frame();
+        EXPECT_EQ(Count(Frame(), 0), 16 * 16);
+        EXPECT_EQ(platform::headless::LastFrame().changedTop, 0);
+        EXPECT_GE(platform::headless::LastFrame().changedBottom, 16);
+    }
+
     // Drawing every frame in full, every row is new.
     dynamic_cast<d3d8::Device*>(device)->KeepUnchangedPictures(false);
     for (int frame = 0; frame < 2; ++frame) {

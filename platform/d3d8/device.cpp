@@ -244,27 +244,37 @@ void Device::ForgetPicture() {
 }
 
 // A row that only the clear wrote, now and in the frame presented last, with
-// the same value, holds the same pixels: the backend need not send it again.
+// the same value, holds the same pixels: the backend need not send it again,
+// nor need it be filled again (it was, at the last Present).
 void Device::FindChangedRows(platform::FrameImage* frame) {
-    const PendingRows& pending = backBuffer.pending;
     if (!record.Keeping()) return;  // every frame in full
-    const bool comparable = pending.count != 0 && clearedRows.size() == pending.rows.size() &&
-                            clearedWord == pending.word;
-    if (comparable) {
-        const int height = static_cast<int>(pending.rows.size());
-        auto same = [&](int y) { return pending.rows[y] != 0 && clearedRows[y] != 0; };
-        int top = 0, bottom = height;
-        while (top < bottom && same(top)) ++top;
-        while (bottom > top && same(bottom - 1)) --bottom;
-        frame->changedTop = top;
-        frame->changedBottom = bottom;
+    const PendingRows& pending = backBuffer.pending;
+    if (pending.count == 0) {
+        clearedRows.clear();
+        return;
     }
-    if (pending.count != 0) {
+    // Otherwise a waiting row may have been written, and marked again by a
+    // later clear.
+    const bool untouched = record.StartedFromOneClear();
+    if (!untouched || clearedRows.size() != pending.rows.size() || clearedWord != pending.word) {
         clearedRows = pending.rows;
         clearedWord = pending.word;
-    } else {
-        clearedRows.clear();
+        return;
     }
+    const int height = static_cast<int>(pending.rows.size());
+    int top = height, bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t cleared = pending.rows[y];
+        if (cleared != 0 && clearedRows[y] != 0) {
+            backBuffer.Settled(y);
+        } else {
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+        clearedRows[y] = cleared;
+    }
+    frame->changedTop = std::min(top, bottom);
+    frame->changedBottom = bottom;
 }
 
 void Device::KeepUnchangedPictures(bool keep) {
@@ -276,7 +286,6 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     // The whole back buffer goes to the device window, whatever the rectangles.
     const bool unchanged = record.Unchanged();
     if (!unchanged) RunHeld();
-    record.EndFrame();
     platform::FrameImage frame;
     frame.unchanged = unchanged;
     if (unchanged) {
@@ -284,6 +293,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     } else {
         FindChangedRows(&frame);
     }
+    record.EndFrame();
     backBuffer.SettleAll();
     frame.pixels = backBuffer.pixels.get();
     frame.width = backBuffer.width;

@@ -40,6 +40,8 @@ bool FrameRecord::IsFullClear(const FrameCall& call) const {
 
 bool FrameRecord::Add(const FrameCall& call) {
     if (!keeping) return false;
+    const bool clear = std::holds_alternative<ClearCall>(call);
+    oneClear = calls++ == 0 ? IsFullClear(call) : oneClear && !clear;
     const size_t index = current.size();
     // Only a frame that starts from a cleared back buffer draws a picture
     // that its calls alone decide.
@@ -82,6 +84,8 @@ void FrameRecord::EndFrame() {
     }
     current.clear();
     currentValid = true;
+    oneClear = false;
+    calls = 0;
     held = 0;
     holding = keeping && lastValid;
 }
@@ -89,6 +93,7 @@ void FrameRecord::EndFrame() {
 void FrameRecord::Forget() {
     lastValid = false;
     currentValid = false;
+    oneClear = false;
     holding = false;
     held = 0;
 }

@@ -78,6 +78,10 @@ public:
     // and the frame had exactly the last frame's calls, so that the back
     // buffer already holds its picture.
     bool Unchanged() const;
+    // Whether the frame so far started by clearing the whole back buffer and
+    // cleared nothing after: then a row that the clear's value still waits
+    // for was not written at all since the last Present.
+    bool StartedFromOneClear() const { return oneClear; }
     // The frame's calls become the ones the next frame is compared with.
     void EndFrame();
 
@@ -92,6 +96,8 @@ private:
     bool lastValid = false;    // `last` describes the picture in the back buffer
     bool currentValid = true;  // this frame may still become the next one's `last`
     bool holding = false;      // every call of this frame so far matched
+    bool oneClear = false;     // see StartedFromOneClear
+    size_t calls = 0;          // of this frame
     size_t held = 0;           // current[0, held) were held and not yet run
     bool keeping = true;
     DWORD fullClear = D3DCLEAR_TARGET;

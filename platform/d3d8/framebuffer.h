@@ -42,6 +42,14 @@ struct ColourSurface {
     }
     void SettleAll();
     void SettleRow(int y);
+    // The row holds the pending value already: it was filled with it and
+    // has not been written since.
+    void Settled(int y) {
+        if (pending.count != 0 && pending.rows[y]) {
+            pending.rows[y] = 0;
+            --pending.count;
+        }
+    }
 };
 
 struct DepthSurface {
