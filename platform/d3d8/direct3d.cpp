@@ -81,6 +81,7 @@ HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWi
     Device* device = nullptr;
     const HRESULT result = Device::Create(this, focusWindow, *parameters, &device);
     if (FAILED(result)) return result;
+    device->SetCreationParameters({adapter, deviceType, focusWindow, behaviorFlags});
     *returnedDevice = device;
     return D3D_OK;
 }

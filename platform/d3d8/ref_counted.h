@@ -1,19 +1,28 @@
-// IUnknown for the device's objects: no interface beyond their own, and an
-// honest public reference count that starts at 1. At the last Release,
-// Self::LastReleased() runs: unless Self has its own (the device, which
-// its resources keep allocated), that deletes the object.
+// IUnknown for the device's objects: QueryInterface answers for the object's
+// interface and those it derives from, and the public reference count is
+// honest and starts at 1. At the last Release, Self::LastReleased() runs:
+// unless Self has its own (the device, which its resources keep allocated),
+// that deletes the object.
 #pragma once
 
 #include <d3d8.h>
+
+#include "platform/d3d8/interface_ids.h"
 
 namespace d3d8 {
 
 template <class Self, class Interface>
 class RefCounted : public Interface {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-        if (object != nullptr) *object = nullptr;
-        return E_NOINTERFACE;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+        if (object == nullptr) return E_POINTER;
+        if (!Answers<Interface>(riid)) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        *object = static_cast<Interface*>(this);
+        return S_OK;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
     ULONG STDMETHODCALLTYPE Release() override {

@@ -1,10 +1,14 @@
 // What a buffer or texture shares with the device that made it: the device
 // stays allocated while any of its resources lives (so GetDevice and the
 // device's own bookkeeping are always safe), without adding to the public
-// reference count that the application releases.
+// reference count that the application releases. Resource<> gives the
+// methods every IDirect3DResource8 has.
 #pragma once
 
 #include <d3d8.h>
+
+#include "platform/d3d8/private_data.h"
+#include "platform/d3d8/ref_counted.h"
 
 namespace d3d8 {
 
@@ -23,6 +27,49 @@ public:
 
 private:
     Device* device;
+};
+
+template <class Self, class Interface>
+class Resource : public RefCounted<Self, Interface> {
+public:
+    HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8** device) override {
+        return link.GetDevice(device);
+    }
+    HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID guid, const void* data, DWORD size,
+                                             DWORD flags) override {
+        return privateData.Set(guid, data, size, flags);
+    }
+    HRESULT STDMETHODCALLTYPE GetPrivateData(REFGUID guid, void* data, DWORD* size) override {
+        return privateData.Get(guid, data, size);
+    }
+    HRESULT STDMETHODCALLTYPE FreePrivateData(REFGUID guid) override {
+        return privateData.Free(guid);
+    }
+    // Priorities order managed resources for eviction; others have none (0).
+    DWORD STDMETHODCALLTYPE SetPriority(DWORD newPriority) override {
+        if (pool != D3DPOOL_MANAGED) return 0;
+        const DWORD old = priority;
+        priority = newPriority;
+        return old;
+    }
+    DWORD STDMETHODCALLTYPE GetPriority() override {
+        return pool == D3DPOOL_MANAGED ? priority : 0;
+    }
+    void STDMETHODCALLTYPE PreLoad() override {}  // everything is in system memory already
+
+    Device* Owner() const { return link.Owner(); }
+
+private:
+    // First, so that it goes last: private data may hold the device's objects.
+    DeviceLink link;
+
+protected:
+    Resource(Device* device, D3DPOOL pool) : link(device), pool(pool) {}
+    ~Resource() = default;
+
+    D3DPOOL pool;
+    DWORD priority = 0;
+    PrivateData privateData;
 };
 
 }  // namespace d3d8

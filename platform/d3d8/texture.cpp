@@ -54,10 +54,22 @@ Texture* Texture::Create(Device* device, UINT width, UINT height, UINT levelCoun
 
 Texture::Texture(Device* device, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                  std::vector<Level> levels)
-    : link(device), usage(usage), format(format), pool(pool), levels(std::move(levels)) {}
+    : Resource(device, pool), usage(usage), format(format), levels(std::move(levels)) {}
+
+DWORD Texture::SetLOD(DWORD newLod) {
+    if (pool != D3DPOOL_MANAGED) return 0;  // only managed textures have a level of detail
+    const DWORD old = lod;
+    lod = newLod < levels.size() ? newLod : static_cast<DWORD>(levels.size() - 1);
+    return old;
+}
+
+HRESULT Texture::GetSurfaceLevel(UINT, IDirect3DSurface8** surface) {
+    if (surface != nullptr) *surface = nullptr;
+    return D3DERR_INVALIDCALL;
+}
 
 // Draws the device holds may still read the texels.
-Texture::~Texture() { link.Owner()->ResourceChanging(); }
+Texture::~Texture() { Owner()->ResourceChanging(); }
 
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
     if (desc == nullptr || level >= levels.size()) return D3DERR_INVALIDCALL;
@@ -86,12 +98,16 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* re
         left = rect->left;
         top = rect->top;
     }
-    link.Owner()->ResourceChanging();
+    Owner()->ResourceChanging();
     l.locked = true;
     ++locked;
     lockedRect->Pitch = static_cast<INT>(l.width * 4);
     lockedRect->pBits = l.texels.get() + static_cast<size_t>(top) * l.width + left;
     return D3D_OK;
+}
+
+HRESULT Texture::AddDirtyRect(const RECT*) {
+    return D3D_OK;  // the sampler reads the texels themselves: nothing to upload
 }
 
 HRESULT Texture::UnlockRect(UINT level) {

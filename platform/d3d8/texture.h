@@ -9,26 +9,27 @@
 #include <vector>
 
 #include "platform/d3d8/content_key.h"
-#include "platform/d3d8/ref_counted.h"
 #include "platform/d3d8/resource.h"
 
 namespace d3d8 {
 
-class Texture final : public RefCounted<Texture, IDirect3DTexture8> {
+class Texture final : public Resource<Texture, IDirect3DTexture8> {
 public:
     // Null when the arguments are bad (result in *why) or memory is short.
     static Texture* Create(Device* device, UINT width, UINT height, UINT levels, DWORD usage,
                            D3DFORMAT format, D3DPOOL pool, HRESULT* why);
 
-    HRESULT GetDevice(IDirect3DDevice8** device) override { return link.GetDevice(device); }
-    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
-    DWORD GetLevelCount() override { return static_cast<DWORD>(levels.size()); }
-    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
-    HRESULT LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect,
-                     DWORD flags) override;
-    HRESULT UnlockRect(UINT level) override;
-
-    Device* Owner() const { return link.Owner(); }
+    D3DRESOURCETYPE STDMETHODCALLTYPE GetType() override { return D3DRTYPE_TEXTURE; }
+    DWORD STDMETHODCALLTYPE SetLOD(DWORD lod) override;
+    DWORD STDMETHODCALLTYPE GetLOD() override { return pool == D3DPOOL_MANAGED ? lod : 0; }
+    DWORD STDMETHODCALLTYPE GetLevelCount() override { return static_cast<DWORD>(levels.size()); }
+    HRESULT STDMETHODCALLTYPE GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+    // The device hands out no surfaces: levels are reached through LockRect.
+    HRESULT STDMETHODCALLTYPE GetSurfaceLevel(UINT level, IDirect3DSurface8** surface) override;
+    HRESULT STDMETHODCALLTYPE LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect,
+                                       DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE UnlockRect(UINT level) override;
+    HRESULT STDMETHODCALLTYPE AddDirtyRect(const RECT* dirtyRect) override;
     // Level 0 as the sampler reads it: width × height texels, row after row.
     const uint32_t* Texels() const { return levels[0].texels.get(); }
     UINT Width() const { return levels[0].width; }
@@ -37,7 +38,7 @@ public:
     uint64_t ContentKey() const { return locked != 0 ? NewContentKey() : contentKey; }
 
 private:
-    friend RefCounted;
+    friend RefCounted<Texture, IDirect3DTexture8>;
     struct Level {
         UINT width, height;
         std::unique_ptr<uint32_t[]> texels;
@@ -47,13 +48,12 @@ private:
     Texture(Device* device, DWORD usage, D3DFORMAT format, D3DPOOL pool, std::vector<Level> levels);
     ~Texture();
 
-    DeviceLink link;
     DWORD usage;
     D3DFORMAT format;
-    D3DPOOL pool;
     std::vector<Level> levels;
     unsigned locked = 0;  // levels
     uint64_t contentKey = NewContentKey();
+    DWORD lod = 0;  // the most detailed level a managed texture keeps
 };
 
 }  // namespace d3d8

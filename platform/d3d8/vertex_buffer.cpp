@@ -39,10 +39,10 @@ VertexBuffer* VertexBuffer::Create(Device* device, UINT length, DWORD usage, DWO
 
 VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                            std::unique_ptr<BYTE[]> bytes)
-    : link(device), length(length), usage(usage), fvf(fvf), pool(pool), bytes(std::move(bytes)) {}
+    : Resource(device, pool), length(length), usage(usage), fvf(fvf), bytes(std::move(bytes)) {}
 
 // Draws the device holds may still read the bytes.
-VertexBuffer::~VertexBuffer() { link.Owner()->ResourceChanging(); }
+VertexBuffer::~VertexBuffer() { Owner()->ResourceChanging(); }
 
 HRESULT VertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD) {
     if (data == nullptr) return D3DERR_INVALIDCALL;
@@ -51,7 +51,7 @@ HRESULT VertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWOR
     const unsigned long long end =
         sizeToLock == 0 ? length : static_cast<unsigned long long>(offsetToLock) + sizeToLock;
     if (offsetToLock >= length || end > length) return D3DERR_INVALIDCALL;
-    link.Owner()->ResourceChanging();
+    Owner()->ResourceChanging();
     ++locks;
     *data = bytes.get() + offsetToLock;
     return D3D_OK;

@@ -7,40 +7,35 @@
 #include <memory>
 
 #include "platform/d3d8/content_key.h"
-#include "platform/d3d8/ref_counted.h"
 #include "platform/d3d8/resource.h"
 
 namespace d3d8 {
 
-class VertexBuffer final : public RefCounted<VertexBuffer, IDirect3DVertexBuffer8> {
+class VertexBuffer final : public Resource<VertexBuffer, IDirect3DVertexBuffer8> {
 public:
     // Null when the arguments are bad (result in *why) or memory is short.
     static VertexBuffer* Create(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                 HRESULT* why);
 
-    HRESULT GetDevice(IDirect3DDevice8** device) override { return link.GetDevice(device); }
-    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
-    HRESULT Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD flags) override;
-    HRESULT Unlock() override;
-    HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
-
-    Device* Owner() const { return link.Owner(); }
+    D3DRESOURCETYPE STDMETHODCALLTYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+    HRESULT STDMETHODCALLTYPE Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data,
+                                   DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE Unlock() override;
+    HRESULT STDMETHODCALLTYPE GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
     const BYTE* Data() const { return bytes.get(); }
     UINT Length() const { return length; }
     // Equal keys, equal contents; a new key each time while it is locked.
     uint64_t ContentKey() const { return locks != 0 ? NewContentKey() : contentKey; }
 
 private:
-    friend RefCounted;
+    friend RefCounted<VertexBuffer, IDirect3DVertexBuffer8>;
     VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                  std::unique_ptr<BYTE[]> bytes);
     ~VertexBuffer();
 
-    DeviceLink link;
     UINT length;
     DWORD usage;
     DWORD fvf;
-    D3DPOOL pool;
     std::unique_ptr<BYTE[]> bytes;
     unsigned locks = 0;
     uint64_t contentKey = NewContentKey();

@@ -5,6 +5,8 @@
 
 #include <d3d8.h>
 
+#include "support/unused_d3d.h"
+
 #include <string>
 #include <vector>
 
@@ -24,7 +26,10 @@ class Recorded : public Interface {
 public:
     Recorded(CallLog* log, std::string name) : log(log), name(std::move(name)) {}
     virtual ~Recorded() = default;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
+        if (object != nullptr) *object = nullptr;
+        return E_NOINTERFACE;
+    }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
     ULONG STDMETHODCALLTYPE Release() override {
         log->Add(name + "::Release");
@@ -40,15 +45,15 @@ public:
     bool overReleased = false;
 };
 
-class RecordingVertexBuffer final : public Recorded<IDirect3DVertexBuffer8> {
+class RecordingVertexBuffer final : public Recorded<UnusedVertexBuffer> {
 public:
     RecordingVertexBuffer(CallLog* log, UINT length)
         : Recorded(log, "VertexBuffer"), data(length) {}
-    HRESULT GetDevice(IDirect3DDevice8**) override { return D3DERR_INVALIDCALL; }
-    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
-    HRESULT Lock(UINT offset, UINT size, BYTE** out, DWORD flags) override;
-    HRESULT Unlock() override;
-    HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
+    HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8**) override { return D3DERR_INVALIDCALL; }
+    D3DRESOURCETYPE STDMETHODCALLTYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+    HRESULT STDMETHODCALLTYPE Lock(UINT offset, UINT size, BYTE** out, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE Unlock() override;
+    HRESULT STDMETHODCALLTYPE GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
     std::vector<BYTE> data;
     HRESULT lockResult = D3D_OK;
 };
@@ -56,17 +61,18 @@ public:
 // A texture with real memory behind LockRect: rows of width * 4 bytes
 // (every format the loader creates is 32-bit) plus some padding, so that a
 // writer that ignores the pitch is caught.
-class RecordingTexture final : public Recorded<IDirect3DTexture8> {
+class RecordingTexture final : public Recorded<UnusedTexture> {
 public:
     explicit RecordingTexture(CallLog* log, std::string name = "Texture")
         : Recorded(log, std::move(name)) {}
     RecordingTexture(CallLog* log, UINT width, UINT height, D3DFORMAT format);
-    HRESULT GetDevice(IDirect3DDevice8**) override { return D3DERR_INVALIDCALL; }
-    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
-    DWORD GetLevelCount() override { return 1; }
-    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
-    HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
-    HRESULT UnlockRect(UINT level) override;
+    HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice8**) override { return D3DERR_INVALIDCALL; }
+    D3DRESOURCETYPE STDMETHODCALLTYPE GetType() override { return D3DRTYPE_TEXTURE; }
+    DWORD STDMETHODCALLTYPE GetLevelCount() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+    HRESULT STDMETHODCALLTYPE LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
+                                       DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE UnlockRect(UINT level) override;
     // The 32-bit word at (x, y) of level 0.
     uint32_t Pixel(UINT x, UINT y) const;
 
@@ -78,35 +84,46 @@ public:
     HRESULT lockResult = D3D_OK;
 };
 
-class RecordingDevice final : public Recorded<IDirect3DDevice8> {
+class RecordingDevice final : public Recorded<UnusedDevice> {
 public:
     explicit RecordingDevice(CallLog* log) : Recorded(log, "Device") {}
     ~RecordingDevice() override;
-    HRESULT GetDirect3D(IDirect3D8**) override { return D3DERR_INVALIDCALL; }
-    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
-                          D3DPOOL pool, IDirect3DTexture8** texture) override;
-    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
-                               IDirect3DVertexBuffer8** buffer) override;
-    HRESULT BeginScene() override;
-    HRESULT EndScene() override;
-    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z,
-                  DWORD stencil) override;
-    HRESULT Present(const RECT*, const RECT*, HWND, const RGNDATA*) override;
-    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
-    HRESULT GetTransform(D3DTRANSFORMSTATETYPE, D3DMATRIX*) override { return D3DERR_INVALIDCALL; }
-    HRESULT SetViewport(const D3DVIEWPORT8*) override;
-    HRESULT GetViewport(D3DVIEWPORT8*) override { return D3DERR_INVALIDCALL; }
-    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
-    HRESULT GetRenderState(D3DRENDERSTATETYPE, DWORD*) override { return D3DERR_INVALIDCALL; }
-    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
-    HRESULT GetTexture(DWORD, IDirect3DBaseTexture8**) override { return D3DERR_INVALIDCALL; }
-    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
-    HRESULT GetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE, DWORD*) override {
+    HRESULT STDMETHODCALLTYPE GetDirect3D(IDirect3D8**) override { return D3DERR_INVALIDCALL; }
+    HRESULT STDMETHODCALLTYPE CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
+                                            D3DFORMAT format, D3DPOOL pool,
+                                            IDirect3DTexture8** texture) override;
+    HRESULT STDMETHODCALLTYPE CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                                                 IDirect3DVertexBuffer8** buffer) override;
+    HRESULT STDMETHODCALLTYPE BeginScene() override;
+    HRESULT STDMETHODCALLTYPE EndScene() override;
+    HRESULT STDMETHODCALLTYPE Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour,
+                                    float z, DWORD stencil) override;
+    HRESULT STDMETHODCALLTYPE Present(const RECT*, const RECT*, HWND, const RGNDATA*) override;
+    HRESULT STDMETHODCALLTYPE SetTransform(D3DTRANSFORMSTATETYPE state,
+                                           const D3DMATRIX* matrix) override;
+    HRESULT STDMETHODCALLTYPE GetTransform(D3DTRANSFORMSTATETYPE, D3DMATRIX*) override {
         return D3DERR_INVALIDCALL;
     }
-    HRESULT SetVertexShader(DWORD handle) override;
-    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) override;
-    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count) override;
+    HRESULT STDMETHODCALLTYPE SetViewport(const D3DVIEWPORT8*) override;
+    HRESULT STDMETHODCALLTYPE GetViewport(D3DVIEWPORT8*) override { return D3DERR_INVALIDCALL; }
+    HRESULT STDMETHODCALLTYPE SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT STDMETHODCALLTYPE GetRenderState(D3DRENDERSTATETYPE, DWORD*) override {
+        return D3DERR_INVALIDCALL;
+    }
+    HRESULT STDMETHODCALLTYPE SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
+    HRESULT STDMETHODCALLTYPE GetTexture(DWORD, IDirect3DBaseTexture8**) override {
+        return D3DERR_INVALIDCALL;
+    }
+    HRESULT STDMETHODCALLTYPE SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
+                                                   DWORD value) override;
+    HRESULT STDMETHODCALLTYPE GetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE,
+                                                   DWORD*) override {
+        return D3DERR_INVALIDCALL;
+    }
+    HRESULT STDMETHODCALLTYPE SetVertexShader(DWORD handle) override;
+    HRESULT STDMETHODCALLTYPE SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer,
+                                              UINT stride) override;
+    HRESULT STDMETHODCALLTYPE DrawPrimitive(D3DPRIMITIVETYPE type, UINT start, UINT count) override;
 
     HRESULT createVertexBufferResult = D3D_OK;
     HRESULT createTextureResult = D3D_OK;
@@ -117,19 +134,23 @@ public:
     std::vector<D3DMATRIX> transforms;            // every matrix passed to SetTransform
 };
 
-class RecordingDirect3D final : public Recorded<IDirect3D8> {
+class RecordingDirect3D final : public Recorded<UnusedDirect3D> {
 public:
     explicit RecordingDirect3D(CallLog* log) : Recorded(log, "Direct3D") {}
-    UINT GetAdapterCount() override { return 1; }
-    UINT GetAdapterModeCount(UINT) override { return 0; }
-    HRESULT EnumAdapterModes(UINT, UINT, D3DDISPLAYMODE*) override { return D3DERR_INVALIDCALL; }
-    HRESULT GetAdapterDisplayMode(UINT, D3DDISPLAYMODE*) override { return D3DERR_INVALIDCALL; }
-    HRESULT CheckDeviceFormat(UINT, D3DDEVTYPE, D3DFORMAT, DWORD, D3DRESOURCETYPE,
-                              D3DFORMAT) override {
+    UINT STDMETHODCALLTYPE GetAdapterCount() override { return 1; }
+    UINT STDMETHODCALLTYPE GetAdapterModeCount(UINT) override { return 0; }
+    HRESULT STDMETHODCALLTYPE EnumAdapterModes(UINT, UINT, D3DDISPLAYMODE*) override {
+        return D3DERR_INVALIDCALL;
+    }
+    HRESULT STDMETHODCALLTYPE GetAdapterDisplayMode(UINT, D3DDISPLAYMODE*) override {
+        return D3DERR_INVALIDCALL;
+    }
+    HRESULT STDMETHODCALLTYPE CheckDeviceFormat(UINT, D3DDEVTYPE, D3DFORMAT, DWORD, D3DRESOURCETYPE,
+                                                D3DFORMAT) override {
         return D3DERR_NOTAVAILABLE;
     }
-    HRESULT CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS*,
-                         IDirect3DDevice8**) override {
+    HRESULT STDMETHODCALLTYPE CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS*,
+                                           IDirect3DDevice8**) override {
         return D3DERR_NOTAVAILABLE;
     }
 };

@@ -8,8 +8,13 @@
 #include <cstring>
 
 #define WINAPI
-#define CALLBACK
+// COM methods: __stdcall on 32-bit x86, the one convention elsewhere.
+#if defined(__i386__)
+#define STDMETHODCALLTYPE __attribute__((stdcall))
+#else
 #define STDMETHODCALLTYPE
+#endif
+#define CALLBACK
 #define APIENTRY
 #define CONST const
 #define FAR
@@ -36,6 +41,14 @@ typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef void* HANDLE;
 
+typedef union _LARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    };
+    int64_t QuadPart;
+} LARGE_INTEGER;
+
 #ifndef TRUE
 #define TRUE 1
 #endif
@@ -52,6 +65,7 @@ DECLARE_HANDLE(HICON);
 DECLARE_HANDLE(HCURSOR);
 DECLARE_HANDLE(HBRUSH);
 DECLARE_HANDLE(HMENU);
+DECLARE_HANDLE(HMONITOR);
 typedef HINSTANCE HMODULE;
 
 // Result codes: negative is failure.
@@ -81,6 +95,13 @@ typedef struct tagRECT {
 } RECT;
 
 typedef struct _RGNDATA RGNDATA;  // only ever passed as a null pointer
+
+typedef struct tagPALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+} PALETTEENTRY;
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 

@@ -1,31 +1,14 @@
-// Our Direct3D 8 stand-in: the interfaces, records and constants of the
-// fixed-function subset that the system uses, with their documented values.
-// The runtime behind it is the software device in platform/d3d8.
+// Our Direct3D 8 records, enumerations and constants, with their documented
+// values (Linux only: on Windows the platform's own header is used).
 #pragma once
 
 #include <windows.h>
-
-#define D3D_SDK_VERSION 220
-#define D3DADAPTER_DEFAULT 0
+#include <unknwn.h>
 
 typedef DWORD D3DCOLOR;
 #define D3DCOLOR_ARGB(a, r, g, b) \
     ((D3DCOLOR)((((a)&0xff) << 24) | (((r)&0xff) << 16) | (((g)&0xff) << 8) | ((b)&0xff)))
 #define D3DCOLOR_XRGB(r, g, b) D3DCOLOR_ARGB(0xff, r, g, b)
-
-// Result codes.
-#define _FACD3D 0x876
-#define MAKE_D3DHRESULT(code) ((HRESULT)((1u << 31) | (_FACD3D << 16) | (code)))
-#define D3D_OK S_OK
-#define D3DERR_OUTOFVIDEOMEMORY MAKE_D3DHRESULT(380)
-#define D3DERR_WRONGTEXTUREFORMAT MAKE_D3DHRESULT(2072)
-#define D3DERR_NOTFOUND MAKE_D3DHRESULT(2150)
-#define D3DERR_MOREDATA MAKE_D3DHRESULT(2151)
-#define D3DERR_DEVICELOST MAKE_D3DHRESULT(2152)
-#define D3DERR_DEVICENOTRESET MAKE_D3DHRESULT(2153)
-#define D3DERR_NOTAVAILABLE MAKE_D3DHRESULT(2154)
-#define D3DERR_INVALIDDEVICE MAKE_D3DHRESULT(2155)
-#define D3DERR_INVALIDCALL MAKE_D3DHRESULT(2156)
 
 typedef enum _D3DFORMAT {
     D3DFMT_UNKNOWN = 0,
@@ -47,6 +30,9 @@ typedef enum _D3DFORMAT {
     D3DFMT_D24X8 = 77,
     D3DFMT_D24X4S4 = 79,
     D3DFMT_D16 = 80,
+    D3DFMT_VERTEXDATA = 100,
+    D3DFMT_INDEX16 = 101,
+    D3DFMT_INDEX32 = 102,
     D3DFMT_FORCE_DWORD = 0x7fffffff
 } D3DFORMAT;
 
@@ -93,6 +79,9 @@ typedef enum _D3DPOOL {
 
 typedef enum _D3DMULTISAMPLE_TYPE {
     D3DMULTISAMPLE_NONE = 0,
+    D3DMULTISAMPLE_2_SAMPLES = 2,
+    D3DMULTISAMPLE_3_SAMPLES = 3,
+    D3DMULTISAMPLE_4_SAMPLES = 4,
     D3DMULTISAMPLE_FORCE_DWORD = 0x7fffffff
 } D3DMULTISAMPLE_TYPE;
 
@@ -363,121 +352,173 @@ typedef enum _D3DPRIMITIVETYPE {
 #define D3DFVF_TEX1 0x100
 #define D3DFVF_TEX2 0x200
 
-#ifdef _WIN32
-// GUID, IID and IUnknown are the platform's own.
-#include <unknwn.h>
-#else
-typedef struct _GUID {
-    uint32_t Data1;
-    uint16_t Data2;
-    uint16_t Data3;
-    uint8_t Data4[8];
-} GUID, IID;
-typedef const IID& REFIID;
+typedef struct _D3DCOLORVALUE {
+    float r;
+    float g;
+    float b;
+    float a;
+} D3DCOLORVALUE;
 
-struct IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) = 0;
-    virtual ULONG STDMETHODCALLTYPE AddRef() = 0;
-    virtual ULONG STDMETHODCALLTYPE Release() = 0;
+typedef struct _D3DMATERIAL8 {
+    D3DCOLORVALUE Diffuse;
+    D3DCOLORVALUE Ambient;
+    D3DCOLORVALUE Specular;
+    D3DCOLORVALUE Emissive;
+    float Power;
+} D3DMATERIAL8;
 
-protected:
-    ~IUnknown() = default;  // objects are freed by Release, never deleted
-};
-#endif
+typedef enum _D3DLIGHTTYPE {
+    D3DLIGHT_POINT = 1,
+    D3DLIGHT_SPOT = 2,
+    D3DLIGHT_DIRECTIONAL = 3,
+    D3DLIGHT_FORCE_DWORD = 0x7fffffff
+} D3DLIGHTTYPE;
 
-struct IDirect3D8;
-struct IDirect3DDevice8;
+typedef struct _D3DLIGHT8 {
+    D3DLIGHTTYPE Type;
+    D3DCOLORVALUE Diffuse;
+    D3DCOLORVALUE Specular;
+    D3DCOLORVALUE Ambient;
+    D3DVECTOR Position;
+    D3DVECTOR Direction;
+    float Range;
+    float Falloff;
+    float Attenuation0;
+    float Attenuation1;
+    float Attenuation2;
+    float Theta;
+    float Phi;
+} D3DLIGHT8;
 
-struct IDirect3D8 : IUnknown {
-    virtual UINT GetAdapterCount() = 0;
-    virtual UINT GetAdapterModeCount(UINT adapter) = 0;
-    virtual HRESULT EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLAYMODE* displayMode) = 0;
-    virtual HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* displayMode) = 0;
-    virtual HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat,
-                                      DWORD usage, D3DRESOURCETYPE resourceType,
-                                      D3DFORMAT checkFormat) = 0;
-    virtual HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow,
-                                 DWORD behaviorFlags, D3DPRESENT_PARAMETERS* presentationParameters,
-                                 IDirect3DDevice8** returnedDevice) = 0;
+typedef struct _D3DCLIPSTATUS8 {
+    DWORD ClipUnion;
+    DWORD ClipIntersection;
+} D3DCLIPSTATUS8;
 
-protected:
-    ~IDirect3D8() = default;
-};
+typedef enum _D3DBACKBUFFER_TYPE {
+    D3DBACKBUFFER_TYPE_MONO = 0,
+    D3DBACKBUFFER_TYPE_LEFT = 1,
+    D3DBACKBUFFER_TYPE_RIGHT = 2,
+    D3DBACKBUFFER_TYPE_FORCE_DWORD = 0x7fffffff
+} D3DBACKBUFFER_TYPE;
 
-struct IDirect3DResource8 : IUnknown {
-    virtual HRESULT GetDevice(IDirect3DDevice8** device) = 0;
-    virtual D3DRESOURCETYPE GetType() = 0;
+typedef enum _D3DCUBEMAP_FACES {
+    D3DCUBEMAP_FACE_POSITIVE_X = 0,
+    D3DCUBEMAP_FACE_NEGATIVE_X = 1,
+    D3DCUBEMAP_FACE_POSITIVE_Y = 2,
+    D3DCUBEMAP_FACE_NEGATIVE_Y = 3,
+    D3DCUBEMAP_FACE_POSITIVE_Z = 4,
+    D3DCUBEMAP_FACE_NEGATIVE_Z = 5,
+    D3DCUBEMAP_FACE_FORCE_DWORD = 0x7fffffff
+} D3DCUBEMAP_FACES;
 
-protected:
-    ~IDirect3DResource8() = default;
-};
+typedef enum _D3DSTATEBLOCKTYPE {
+    D3DSBT_ALL = 1,
+    D3DSBT_PIXELSTATE = 2,
+    D3DSBT_VERTEXSTATE = 3,
+    D3DSBT_FORCE_DWORD = 0x7fffffff
+} D3DSTATEBLOCKTYPE;
 
-struct IDirect3DVertexBuffer8 : IDirect3DResource8 {
-    virtual HRESULT Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD flags) = 0;
-    virtual HRESULT Unlock() = 0;
-    virtual HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) = 0;
+typedef enum _D3DBASISTYPE {
+    D3DBASIS_BEZIER = 0,
+    D3DBASIS_BSPLINE = 1,
+    D3DBASIS_INTERPOLATE = 2,
+    D3DBASIS_FORCE_DWORD = 0x7fffffff
+} D3DBASISTYPE;
 
-protected:
-    ~IDirect3DVertexBuffer8() = default;
-};
+typedef enum _D3DORDERTYPE {
+    D3DORDER_LINEAR = 1,
+    D3DORDER_CUBIC = 3,
+    D3DORDER_QUINTIC = 5,
+    D3DORDER_FORCE_DWORD = 0x7fffffff
+} D3DORDERTYPE;
 
-struct IDirect3DBaseTexture8 : IDirect3DResource8 {
-    virtual DWORD GetLevelCount() = 0;
+typedef struct _D3DRECTPATCH_INFO {
+    UINT StartVertexOffsetWidth;
+    UINT StartVertexOffsetHeight;
+    UINT Width;
+    UINT Height;
+    UINT Stride;
+    D3DBASISTYPE Basis;
+    D3DORDERTYPE Order;
+} D3DRECTPATCH_INFO;
 
-protected:
-    ~IDirect3DBaseTexture8() = default;
-};
+typedef struct _D3DTRIPATCH_INFO {
+    UINT StartVertexOffset;
+    UINT NumVertices;
+    D3DBASISTYPE Basis;
+    D3DORDERTYPE Order;
+} D3DTRIPATCH_INFO;
 
-struct IDirect3DTexture8 : IDirect3DBaseTexture8 {
-    virtual HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) = 0;
-    virtual HRESULT LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect,
-                             DWORD flags) = 0;
-    virtual HRESULT UnlockRect(UINT level) = 0;
+typedef struct _D3DADAPTER_IDENTIFIER8 {
+    char Driver[512];
+    char Description[512];
+    LARGE_INTEGER DriverVersion;
+    DWORD VendorId;
+    DWORD DeviceId;
+    DWORD SubSysId;
+    DWORD Revision;
+    GUID DeviceIdentifier;
+    DWORD WHQLLevel;
+} D3DADAPTER_IDENTIFIER8;
+#define D3DENUM_NO_WHQL_LEVEL 0x00000002L
 
-protected:
-    ~IDirect3DTexture8() = default;
-};
+typedef struct _D3DRASTER_STATUS {
+    BOOL InVBlank;
+    UINT ScanLine;
+} D3DRASTER_STATUS;
 
-struct IDirect3DDevice8 : IUnknown {
-    virtual HRESULT GetDirect3D(IDirect3D8** direct3d) = 0;
-    virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
-                                  D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture) = 0;
-    virtual HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
-                                       IDirect3DVertexBuffer8** vertexBuffer) = 0;
-    virtual HRESULT BeginScene() = 0;
-    virtual HRESULT EndScene() = 0;
-    virtual HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z,
-                          DWORD stencil) = 0;
-    virtual HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
-                            const RGNDATA* dirtyRegion) = 0;
-    virtual HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) = 0;
-    virtual HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) = 0;
-    virtual HRESULT SetViewport(const D3DVIEWPORT8* viewport) = 0;
-    virtual HRESULT GetViewport(D3DVIEWPORT8* viewport) = 0;
-    virtual HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) = 0;
-    virtual HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) = 0;
-    virtual HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) = 0;
-    virtual HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) = 0;
-    virtual HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
-                                         DWORD value) = 0;
-    virtual HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
-                                         DWORD* value) = 0;
-    virtual HRESULT SetVertexShader(DWORD handle) = 0;
-    virtual HRESULT SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* streamData,
-                                    UINT stride) = 0;
-    virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex,
-                                  UINT primitiveCount) = 0;
+typedef struct _D3DGAMMARAMP {
+    WORD red[256];
+    WORD green[256];
+    WORD blue[256];
+} D3DGAMMARAMP;
+#define D3DSGR_NO_CALIBRATION 0x00000000L
+#define D3DSGR_CALIBRATE 0x00000001L
 
-protected:
-    ~IDirect3DDevice8() = default;
-};
+typedef struct _D3DDEVICE_CREATION_PARAMETERS {
+    UINT AdapterOrdinal;
+    D3DDEVTYPE DeviceType;
+    HWND hFocusWindow;
+    DWORD BehaviorFlags;
+} D3DDEVICE_CREATION_PARAMETERS;
 
-typedef IDirect3D8* LPDIRECT3D8;
-typedef IDirect3DDevice8* LPDIRECT3DDEVICE8;
-typedef IDirect3DVertexBuffer8* LPDIRECT3DVERTEXBUFFER8;
-typedef IDirect3DBaseTexture8* LPDIRECT3DBASETEXTURE8;
-typedef IDirect3DTexture8* LPDIRECT3DTEXTURE8;
+typedef struct _D3DINDEXBUFFER_DESC {
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    DWORD Usage;
+    D3DPOOL Pool;
+    UINT Size;
+} D3DINDEXBUFFER_DESC;
 
-// Null for any version other than D3D_SDK_VERSION, or when the platform
-// has no graphics at all.
-extern "C" IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion);
+typedef struct _D3DVOLUME_DESC {
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    DWORD Usage;
+    D3DPOOL Pool;
+    UINT Size;
+    UINT Width;
+    UINT Height;
+    UINT Depth;
+} D3DVOLUME_DESC;
+
+typedef struct _D3DBOX {
+    UINT Left;
+    UINT Top;
+    UINT Right;
+    UINT Bottom;
+    UINT Front;
+    UINT Back;
+} D3DBOX;
+
+typedef struct _D3DLOCKED_BOX {
+    INT RowPitch;
+    INT SlicePitch;
+    void* pBits;
+} D3DLOCKED_BOX;
+
+// Private data given to SetPrivateData is an interface pointer.
+#define D3DSPD_IUNKNOWN 0x00000001L
+
+// Cursor flags.
+#define D3DCURSOR_IMMEDIATE_UPDATE 0x00000001L
