@@ -7,12 +7,13 @@
 
 #include "app/application.h"
 #include "app/log_file.h"
+#include "app/version.h"
 #include "app/window_proc.h"
 
 namespace {
 
 const char kClassName[] = "Tarvisk 4";
-const char kCaption[] = "Tarvisk";
+const char kCaption[] = "Tarvisk " TARVISK_VERSION;
 constexpr int kDeviceWidth = 800;
 constexpr int kDeviceHeight = 600;
 

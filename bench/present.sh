@@ -57,7 +57,7 @@ measure() {
   ) &
   run_pid=$!
   local window program_pid=""
-  window=$(DISPLAY=":$display" timeout 60 xdotool search --sync --name '^Tarvisk$' 2>/dev/null | head -1)
+  window=$(DISPLAY=":$display" timeout 60 xdotool search --sync --name '^Tarvisk [0-9]+\.[0-9]+\.[0-9]+$' 2>/dev/null | head -1)
   for _ in $(seq 50); do
     program_pid=$(pgrep -P "$run_pid" | head -1)
     [ -n "$program_pid" ] && break

@@ -70,7 +70,7 @@ measure() {
   # the start of the process counts too (Wine's loader and its server).
   local window=""
   for _ in $(seq 3000); do
-    window=$(xdotool search --onlyvisible --name '^Tarvisk$' 2>/dev/null | head -1)
+    window=$(xdotool search --onlyvisible --name '^Tarvisk [0-9]+\.[0-9]+\.[0-9]+$' 2>/dev/null | head -1)
     [ -n "$window" ] && { shown=$(date +%s%N); break; }
     kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.01

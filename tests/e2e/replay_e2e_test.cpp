@@ -19,6 +19,9 @@ using namespace e2e;
 
 TEST_F(Run, HundredFramesLeaveTheTenLineLog) {
     ASSERT_EQ(Replay("--frames 100"), 0) << ReadFile(dir / "stderr");
+    EXPECT_EQ(ReadFile(dir / "stdout"),
+              "tarvisk-replay: 100 frames; wrote the log " + (dir / "log.txt").string() + "\n");
+    EXPECT_EQ(ReadFile(dir / "stderr"), "");
     const std::vector<std::string> log = Log();
     ASSERT_EQ(log.size(), 10u);
     EXPECT_EQ(log[0], "InitialiseD3D Started...");
@@ -53,6 +56,11 @@ TEST_F(Run, StartUpFailuresAreLoggedAndStillExitZero) {
         EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + c.initialisation.size()),
                   c.initialisation);
         ExpectStatistics({log.end() - 6, log.end()}, 0);
+        // The reason, from the log, on stderr; nothing claimed as written.
+        EXPECT_EQ(ReadFile(dir / "stderr"), "tarvisk-replay: the program's start-up failed: " +
+                                                c.initialisation.back().substr(1) + " (" +
+                                                (dir / "log.txt").string() + ")\n");
+        EXPECT_EQ(ReadFile(dir / "stdout"), "");
         // The loop never started: no start time and no duration.
         EXPECT_EQ(log[log.size() - 5], "\tStart Time (ms): 0");
         EXPECT_EQ(log[log.size() - 3], "\tDuration (s): 0");
@@ -160,6 +168,9 @@ TEST_F(Run, ScriptedWalkIsTracedFrameByFrameAndPictured) {
     EXPECT_GT(LitShare(end), 0.2);  // the room, not a black screen
     EXPECT_NE(start.rgb, end.rgb);  // walked and turned: another view
     EXPECT_FALSE(fs::exists(dir / "pictures/frame-000002.png"));
+    EXPECT_EQ(ReadFile(dir / "stdout"), "tarvisk-replay: 120 frames; wrote 2 pictures in " + out +
+                                            ", the trace " + trace + " and the log " +
+                                            (dir / "log.txt").string() + "\n");
 }
 
 // The device keeps the picture of a frame that repeats the last one. Over a
@@ -251,17 +262,33 @@ TEST_F(Run, ContactSheetRefusesWhatIsNotAPictureOfTheSameSize) {
     EXPECT_EQ(ReadPng(dir / "out.png").width, 4 + 2 * (2 + 4));
 }
 
-TEST_F(Run, BadArgumentsExitTwoWithTheUsage) {
+TEST_F(Run, BadArgumentsExitTwoWithOneLineAndAHint) {
     for (const char* arguments :
          {"--bogus", "--frames", "--frames -1", "--frames 1x", "--keys up:0-5", "--keys jump:1-2",
           "--keys up:5-3", "--keys up:1-5,up:3-8", "--keys up5-8", "--modes 800x600",
           "--modes 800x600:x", "--modes 800x600:22@", "--depth 7x", "--png-every 0",
-          "--png-every 2 --png-frames 1", "--png-frames 0", "--no-d3d=1", "--dir /nonexistent/x"}) {
+          "--png-every 2 --png-frames 1", "--png-frames 0", "--no-d3d=1", "--dir /nonexistent/x",
+          // pictures that would never be written
+          "--png-frames 500 --frames 10", "--frames 10 --png-frames 3,11", "--png-every 101"}) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(Replay(arguments), 2);
-        EXPECT_NE(ReadFile(dir / "stderr").find("usage: tarvisk-replay"), std::string::npos);
+        const std::vector<std::string> errors = Lines(ReadFile(dir / "stderr"), "\n");
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_EQ(errors[0].rfind("tarvisk-replay: ", 0), 0u) << errors[0];
+        EXPECT_EQ(errors[1], "Try 'tarvisk-replay --help'.");
         EXPECT_FALSE(fs::exists(dir / "log.txt"));  // the program never ran
     }
+    EXPECT_EQ(Replay("--png-frames 500 --frames 10"), 2);
+    EXPECT_EQ(Lines(ReadFile(dir / "stderr"), "\n")[0],
+              "tarvisk-replay: --png-frames: frame 500 is past the last frame (--frames 10)");
+    // Any D3DFORMAT value is a mode's format: an adapter may list some the program skips.
+    EXPECT_EQ(Replay("--frames 1 --modes 800x600:2147483647,800x600:22"), 0)
+        << ReadFile(dir / "stderr");
+}
+
+TEST_F(Run, VersionIsTheProjectsOwn) {
+    EXPECT_EQ(Replay("--version"), 0);
+    EXPECT_EQ(ReadFile(dir / "stdout"), "tarvisk-replay " TARVISK_EXPECTED_VERSION "\n");
 }
 
 TEST_F(Run, ProgramWithoutADisplaySaysSoOnceAndExitsZero) {

@@ -103,7 +103,7 @@ wait_for_start() {
 # (the log.txt of the current folder says so); otherwise it fails. Sets
 # `window`.
 wait_for_running() {
-  window=$(timeout 120 xdotool search --sync --name '^Tarvisk$' 2>/dev/null | head -1)
+  window=$(timeout 120 xdotool search --sync --name '^Tarvisk [0-9]+\.[0-9]+\.[0-9]+$' 2>/dev/null | head -1)
   [ -n "$window" ] || fail "the window never appeared"
   [ "${2:-}" = focus ] && xdotool windowfocus "$window" 2>/dev/null
   wait_for_start log.txt "$1" || fail "start-up did not finish"

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/version.h"
 #include "platform/backend/frame_convert.h"
 #include "platform/headless/headless.h"
 #include "platform/testing/simulated_platform.h"
 #include "platform/win32/input.h"
 #include "tools/replay/motion_trace.h"
 #include "tools/replay/options.h"
+#include "tools/replay/report.h"
 
 namespace {
 
@@ -77,6 +79,12 @@ bool WritePng(const fs::path& path, const platform::FrameImage& frame) try {
     return false;  // a picture not written, not the end of the run
 }
 
+// One line for what is wrong, and where to read the rest.
+int CommandLineError(const std::string& error) {
+    std::fprintf(stderr, "tarvisk-replay: %s\nTry 'tarvisk-replay --help'.\n", error.c_str());
+    return 2;
+}
+
 fs::path PngPath(const fs::path& folder, unsigned frame) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06u.png", frame);
@@ -88,12 +96,13 @@ fs::path PngPath(const fs::path& folder, unsigned frame) {
 int main(int argc, char** argv) {
     replay::Options options;
     std::string error;
-    if (!replay::ParseOptions(argc, argv, &options, &error)) {
-        std::fprintf(stderr, "tarvisk-replay: %s\n%s", error.c_str(), replay::kUsage);
-        return 2;
-    }
+    if (!replay::ParseOptions(argc, argv, &options, &error)) return CommandLineError(error);
     if (options.help) {
         std::fputs(replay::kUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("tarvisk-replay " TARVISK_VERSION);
         return 0;
     }
 
@@ -102,11 +111,8 @@ int main(int argc, char** argv) {
     const fs::path started = fs::current_path();
     const fs::path outDir = options.out.empty() ? started : fs::absolute(options.out, problem);
     const fs::path runDir = options.dir.empty() ? started : fs::absolute(options.dir, problem);
-    if (!fs::is_directory(runDir, problem)) {
-        std::fprintf(stderr, "tarvisk-replay: --dir %s is not a folder\n%s",
-                     runDir.string().c_str(), replay::kUsage);
-        return 2;
-    }
+    if (!fs::is_directory(runDir, problem))
+        return CommandLineError("--dir " + runDir.string() + " is not a folder");
     const bool anyPng = options.pngEvery != 0 || !options.pngFrames.empty();
     if (anyPng && !fs::is_directory(outDir, problem) && !fs::create_directories(outDir, problem)) {
         std::fprintf(stderr, "tarvisk-replay: cannot make the folder %s: %s\n",
@@ -136,12 +142,16 @@ int main(int argc, char** argv) {
     });
 
     bool pngFailed = false;
+    unsigned pictures = 0;
     platform::headless::SetPresentHook([&](const platform::FrameImage& frame) {
         const unsigned number = platform::headless::FramesPresented();
         if (trace != nullptr && g_app != nullptr) WriteMotionTraceRow(trace, number, *g_app);
         const bool wanted = options.pngEvery != 0 ? number % options.pngEvery == 0
                                                   : options.pngFrames.count(number) != 0;
-        if (wanted && !WritePng(PngPath(outDir, number), frame)) {
+        if (!wanted) return;
+        if (WritePng(PngPath(outDir, number), frame)) {
+            ++pictures;
+        } else {
             if (!pngFailed)
                 std::fprintf(stderr, "tarvisk-replay: cannot write %s\n",
                              PngPath(outDir, number).string().c_str());
@@ -161,5 +171,23 @@ int main(int argc, char** argv) {
     bool traceFailed = false;
     if (trace != nullptr) traceFailed = std::ferror(trace) != 0 || std::fclose(trace) != 0;
     if (traceFailed) std::fprintf(stderr, "tarvisk-replay: the trace could not be written\n");
+
+    // Paths as the caller gave them: relative ones are taken from where the
+    // tool was started, so they read right from the caller's shell.
+    const fs::path logPath = options.dir.empty() ? fs::path("log.txt") : options.dir / "log.txt";
+    const std::string failure = replay::StartUpFailure(runDir / "log.txt");
+    if (!failure.empty()) {
+        std::fprintf(stderr, "tarvisk-replay: the program's start-up failed: %s (%s)\n",
+                     failure.c_str(), logPath.string().c_str());
+    } else if (!pngFailed && !traceFailed) {
+        replay::Written written;
+        written.frames = platform::headless::FramesPresented();
+        written.pictures = pictures;
+        written.outDir = options.out.empty() ? "." : options.out.string();
+        written.trace = options.trace.string();
+        if (fs::is_regular_file(fs::symlink_status(runDir / "log.txt", problem)))
+            written.log = logPath.string();
+        std::printf("%s\n", replay::WrittenLine(written).c_str());
+    }
     return pngFailed || traceFailed ? 1 : exitCode;
 }

@@ -12,6 +12,7 @@ const char kUsage[] =
     "usage: tarvisk-replay [--dir DIR] [--keys SCRIPT] [--frames N]\n"
     "                      [--png-every K | --png-frames LIST] [--out OUTDIR] [--trace FILE]\n"
     "                      [--modes LIST] [--depth LIST] [--fail-create] [--no-d3d]\n"
+    "       tarvisk-replay --help | --version\n"
     "Runs the walk-through headless and unpaced, with a key script for a keyboard.\n"
     "  --dir DIR         working directory of the run: textures and log.txt (default: here)\n"
     "  --keys SCRIPT     KEY:FIRST-LAST,... with KEY up, down, left or right: held from\n"
@@ -26,9 +27,12 @@ const char kUsage[] =
     "  --depth LIST      depth formats accepted: numbers, comma-separated, or none\n"
     "  --fail-create     device creation fails\n"
     "  --no-d3d          Direct3D object creation fails\n"
+    "  --version         prints the version\n"
     "Relative OUTDIR and FILE are taken from where the tool was started, not from DIR.\n"
+    "On success one line on stdout names what was written; when the program's\n"
+    "start-up failed, the reason from its log goes to stderr.\n"
     "Exit code: 2 for a bad command line, 1 when a picture or the trace cannot be\n"
-    "written, otherwise the program's own (0).\n";
+    "written, otherwise the program's own (0, a failed start-up too).\n";
 
 namespace {
 
@@ -164,12 +168,15 @@ bool ParseOptions(int argc, const char* const* argv, Options* options, std::stri
             return false;
         };
 
-        if (flag == "--fail-create" || flag == "--no-d3d" || flag == "--help" || flag == "-h") {
+        if (flag == "--fail-create" || flag == "--no-d3d" || flag == "--help" || flag == "-h" ||
+            flag == "--version") {
             if (hasValue) return bad("no value expected for");
             if (flag == "--fail-create")
                 options->platform.failCreateDevice = true;
             else if (flag == "--no-d3d")
                 options->platform.noDirect3D = true;
+            else if (flag == "--version")
+                options->version = true;
             else
                 options->help = true;
             continue;
@@ -214,6 +221,16 @@ bool ParseOptions(int argc, const char* const* argv, Options* options, std::stri
     }
     if (pngEveryGiven && pngFramesGiven) {
         *error = "--png-every and --png-frames exclude each other";
+        return false;
+    }
+    // A picture that would never be written is refused, not silently skipped.
+    const unsigned lastPicture = pngEveryGiven    ? options->pngEvery
+                                 : pngFramesGiven ? *options->pngFrames.rbegin()
+                                                  : 0;
+    if (lastPicture > options->frames) {
+        *error = std::string(pngEveryGiven ? "--png-every " : "--png-frames: frame ") +
+                 std::to_string(lastPicture) + " is past the last frame (--frames " +
+                 std::to_string(options->frames) + ")";
         return false;
     }
     return true;

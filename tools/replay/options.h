@@ -32,11 +32,13 @@ struct Options {
     // --modes, --depth, --fail-create and --no-d3d
     platform::SimulatedPlatform platform;
     bool help = false;
+    bool version = false;
 };
 
 extern const char kUsage[];
 
-// False, with what is wrong, for anything the tool does not understand.
+// False, with what is wrong in one line, for anything the tool does not
+// understand or could not do (a picture asked for past the last frame).
 bool ParseOptions(int argc, const char* const* argv, Options* options, std::string* error);
 
 }  // namespace replay
