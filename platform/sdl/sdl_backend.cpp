@@ -18,6 +18,7 @@
 #include "platform/sdl/renderer_painter.h"
 #include "platform/sdl/surface_painter.h"
 #include "platform/sdl/video_start.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_display.h"
 #include "platform/sdl/x11_event_slices.h"
 #include "platform/win32/input.h"
@@ -63,6 +64,7 @@ public:
             std::fprintf(stderr, "tarvisk: cannot open a window (SDL: %s)\n", SDL_GetError());
             return;
         }
+        SetWindowIcon(window_);
         handle_ = handle;
         display_ = WatchDisplay(window_);
         SliceX11Events(window_);

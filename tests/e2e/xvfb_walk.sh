@@ -18,7 +18,7 @@ depth=${5:-24}
 shown=${6:-$path}
 source "$(dirname "$0")/xvfb_common.sh"
 
-need_tools skip Xvfb xdotool
+need_tools skip Xvfb xdotool xprop
 begin_work xvfb
 
 mkdir -p "$work/fb" "$work/run"
@@ -42,6 +42,11 @@ program_pid=$!
 
 # The window exists once SDL mirrors it; the first frame follows start-up.
 wait_for_running "$program_pid" focus
+# The window carries the program's icon and its caption, with the version.
+icon=$(xprop -id "$window" _NET_WM_ICON)
+[[ "$icon" == *"Icon (64 x 64)"* ]] || fail "the window has no 64 x 64 icon"
+[[ "$(xprop -id "$window" WM_NAME)" =~ \ =\ \"Tarvisk\ [0-9]+\.[0-9]+\.[0-9]+\"$ ]] ||
+  fail "the caption is not the program's name and version"
 sleep 0.5
 cp "$work/fb/Xvfb_screen0" "$work/start.xwd"
 

@@ -52,6 +52,12 @@ add_test(NAME windows.dll_imports
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/imports.sh ${MINGW_OBJDUMP} $<TARGET_FILE:tarvisk>
           $<TARGET_FILE:tarvisk-replay> $<TARGET_FILE:camera_test>)
 
+# Both executables carry the icon and the project's version; the program's
+# manifest names that version and the processor built for.
+add_test(NAME windows.resources
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/resources.sh ${MINGW_OBJDUMP} ${PROJECT_VERSION}
+          ${TARVISK_MANIFEST_ARCH} $<TARGET_FILE:tarvisk> $<TARGET_FILE:tarvisk-replay>)
+
 # The camera's arithmetic as on Linux (no fused multiply-add, no x87), and
 # wide spans that keep to the 16-byte stack alignment of Win64.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
