@@ -238,14 +238,18 @@ TEST_P(RasterTest, DepthPrecisionFollowsTheFormat) {
 }
 
 TEST_P(RasterTest, DepthEnabledWithoutDepthBufferDrawsUntested) {
-    Open(4, 4, D3DFMT_X8R8G8B8, D3DFMT_UNKNOWN);
+    // Rows of several whole groups, and groups that a span covers in part.
+    Open(32, 4, D3DFMT_X8R8G8B8, D3DFMT_UNKNOWN);
     DWORD zenable = 99;
     device->GetRenderState(D3DRS_ZENABLE, &zenable);
     EXPECT_EQ(zenable, static_cast<DWORD>(D3DZB_FALSE));
     device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-    DrawScreen({V(0, 0, 0xFFFF0000, 0.1f), V(4, 0, 0xFFFF0000, 0.1f), V(0, 4, 0xFFFF0000, 0.1f)});
-    DrawScreen({V(0, 0, 0xFF00FF00, 0.9f), V(4, 0, 0xFF00FF00, 0.9f), V(0, 4, 0xFF00FF00, 0.9f)});
-    EXPECT_EQ(Pixel(Frame(), 1, 1), 0x00FF00u);
+    DrawScreen({V(0, 0, 0xFFFF0000, 0.1f), V(32, 0, 0xFFFF0000, 0.1f), V(0, 4, 0xFFFF0000, 0.1f)});
+    DrawScreen({V(0, 0, 0xFF00FF00, 0.9f), V(32, 0, 0xFF00FF00, 0.9f), V(0, 4, 0xFF00FF00, 0.9f)});
+    const std::vector<uint32_t> frame = Frame();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 32; ++x)
+            EXPECT_EQ(Pixel(frame, x, y), x < 32 - 8 * y ? 0x00FF00u : 0u) << x << "," << y;
 }
 
 TEST_P(RasterTest, ClearRefusesFlagsForBuffersTheDeviceDoesNotHave) {

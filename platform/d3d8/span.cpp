@@ -48,11 +48,15 @@ Ints operator|(Ints a, Ints b) { return {_mm_or_si128(a.v, b.v)}; }
 Ints operator^(Ints a, Ints b) { return {_mm_xor_si128(a.v, b.v)}; }
 Ints operator<<(Ints a, int n) { return {_mm_slli_epi32(a.v, n)}; }
 Ints operator>>(Ints a, int n) { return {_mm_srli_epi32(a.v, n)}; }  // unsigned
-Ints AndNot(Ints mask, Ints a) { return {_mm_andnot_si128(mask.v, a.v)}; }
 Ints Greater(Ints a, Ints b) { return {_mm_cmpgt_epi32(a.v, b.v)}; }
 Ints Equal(Ints a, Ints b) { return {_mm_cmpeq_epi32(a.v, b.v)}; }
 Ints Select(Ints mask, Ints a, Ints b) {
     return {_mm_or_si128(_mm_and_si128(mask.v, a.v), _mm_andnot_si128(mask.v, b.v))};
+}
+// SSE2 compares signed only: unsigned order is signed order with the top bit flipped.
+Ints MinUnsigned(Ints a, Ints b) {
+    const Ints sign = Fill(static_cast<int>(0x80000000u));
+    return Select(Greater(a ^ sign, b ^ sign), b, a);
 }
 bool Any(Ints mask) { return _mm_movemask_epi8(mask.v) != 0; }
 bool All(Ints mask) { return _mm_movemask_epi8(mask.v) == 0xFFFF; }

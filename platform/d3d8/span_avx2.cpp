@@ -54,10 +54,10 @@ Ints operator|(Ints a, Ints b) { return {_mm256_or_si256(a.v, b.v)}; }
 Ints operator^(Ints a, Ints b) { return {_mm256_xor_si256(a.v, b.v)}; }
 Ints operator<<(Ints a, int n) { return {_mm256_slli_epi32(a.v, n)}; }
 Ints operator>>(Ints a, int n) { return {_mm256_srli_epi32(a.v, n)}; }  // unsigned
-Ints AndNot(Ints mask, Ints a) { return {_mm256_andnot_si256(mask.v, a.v)}; }
 Ints Greater(Ints a, Ints b) { return {_mm256_cmpgt_epi32(a.v, b.v)}; }
 Ints Equal(Ints a, Ints b) { return {_mm256_cmpeq_epi32(a.v, b.v)}; }
 Ints Select(Ints mask, Ints a, Ints b) { return {_mm256_blendv_epi8(b.v, a.v, mask.v)}; }
+Ints MinUnsigned(Ints a, Ints b) { return {_mm256_min_epu32(a.v, b.v)}; }
 bool Any(Ints mask) { return !_mm256_testz_si256(mask.v, mask.v); }
 bool All(Ints mask) { return _mm256_testc_si256(mask.v, _mm256_set1_epi32(-1)); }
 Ints MulLow16(Ints a, Ints b) { return {_mm256_mullo_epi16(a.v, b.v)}; }

@@ -73,53 +73,70 @@ struct DepthCompare {
         greater = Fill(pass & kDepthGreater ? -1 : 0);
     }
     // a and b are signed-comparable.
-    template <bool LessEqual>
     Ints Pass(Ints cover, Ints a, Ints b) const {
         const Ints gt = Greater(a, b);
-        if constexpr (LessEqual) return AndNot(gt, cover);
         const Ints lt = Greater(b, a);
         const Ints eq = Equal(a, b);
         return ((lt & less) | (eq & equal) | (gt & greater)) & cover;
     }
 };
 
-template <DepthKind Kind, bool LessEqual>
+// Edge groups (the first and last of a span, when the span does not cover
+// them whole) test and write under the cover mask; the groups between cover
+// every lane. With less-or-equal, the value kept is the smaller of the old
+// and the new, and the pixel passes where that is the new one.
+template <DepthKind Kind, bool LessEqual, bool Write>
 struct DepthStage {
     uint8_t* row;
-    bool write;
     DepthRow values;
     DepthCompare compare;
 
     void Begin(const SpanSetup& s, int y, int xs, int xe, int xg) {
         row = s.depth + static_cast<ptrdiff_t>(y) * s.depthPitch;
-        write = s.depthWrite;
         values.Begin(s, y, xs, xe, xg);
         compare.Begin(s.depthPass);
     }
+    template <bool Edge>
     Ints Test(Ints cover, int x) {
+        uint8_t* p = row + x * (Kind == DepthKind::U32 ? 4 : 2);
         const Ints z = values.Values();
-        if constexpr (Kind == DepthKind::U32) {
-            uint8_t* p = row + x * 4;
-            const Ints old = Load32(p);
-            const Ints sign = Fill(static_cast<int>(0x80000000u));
-            const Ints pass = compare.template Pass<LessEqual>(cover, z ^ sign, old ^ sign);
-            if (write) Store32(p, Select(pass, z, old));
-            return pass;
+        const Ints old = Kind == DepthKind::U32 ? Load32(p) : Load16(p);
+        Ints pass, kept;
+        if constexpr (LessEqual) {
+            kept = MinUnsigned(z, old);
+            pass = Equal(kept, z);
+            if constexpr (Edge) {
+                pass = pass & cover;
+                kept = Select(cover, kept, old);
+            }
         } else {
-            uint8_t* p = row + x * 2;
-            const Ints old = Load16(p);
-            const Ints pass = compare.template Pass<LessEqual>(cover, z, old);
-            if (write) Store16(p, Select(pass, z, old));
-            return pass;
+            const Ints all = Fill(-1);
+            if constexpr (Kind == DepthKind::U32) {
+                const Ints sign = Fill(static_cast<int>(0x80000000u));
+                pass = compare.Pass(Edge ? cover : all, z ^ sign, old ^ sign);
+            } else {
+                pass = compare.Pass(Edge ? cover : all, z, old);
+            }
+            kept = Select(pass, z, old);
         }
+        if constexpr (Write) {
+            if constexpr (Kind == DepthKind::U32)
+                Store32(p, kept);
+            else
+                Store16(p, kept);
+        }
+        return pass;
     }
     void Next() { values.Next(); }
 };
 
-template <bool LessEqual>
-struct DepthStage<DepthKind::None, LessEqual> {
+template <bool LessEqual, bool Write>
+struct DepthStage<DepthKind::None, LessEqual, Write> {
     void Begin(const SpanSetup&, int, int, int, int) {}
-    Ints Test(Ints cover, int) { return cover; }
+    template <bool Edge>
+    Ints Test(Ints cover, int) {
+        return Edge ? cover : Fill(-1);
+    }
     void Next() {}
 };
 
@@ -290,13 +307,13 @@ struct TargetStage<TargetKind::Rgb24> : TargetRow {
 
 // ---- The span ---------------------------------------------------------------------
 
-template <DepthKind D, bool LessEqual, ColourKind C, bool PowerOfTwo, TargetKind T>
-void Span(const SpanSetup& s, int y, int xs, int xe) {
+template <DepthKind D, bool LessEqual, bool DepthWrite, ColourKind C, bool PowerOfTwo, TargetKind T>
+void Groups(const SpanSetup& s, int y, int xs, int xe) {
     // Groups start on multiples of kLanes: rows are padded to 16 pixels, so
     // no group leaves its row.
     static_assert(16 % kLanes == 0);
     const int xg = xs & ~(kLanes - 1);
-    DepthStage<D, LessEqual> depth;
+    DepthStage<D, LessEqual, DepthWrite> depth;
     depth.Begin(s, y, xs, xe, xg);
     ColourStage<C, PowerOfTwo> colour;
     colour.Begin(s, xg, y);
@@ -304,16 +321,35 @@ void Span(const SpanSetup& s, int y, int xs, int xe) {
     target.Begin(s, y);
 
     Floats offset = LaneOffsets();
-    Ints lane = Fill(xg) + LaneIndices();
-    const Ints beforeFirst = Fill(xs - 1), end = Fill(xe);
-    for (int x = xg; x < xe; x += kLanes) {
-        const Ints cover = Greater(lane, beforeFirst) & Greater(end, lane);
-        const Ints pass = depth.Test(cover, x);
+    const Floats step = Fill(static_cast<float>(kLanes));
+    auto group = [&]<bool Edge>(int x, Ints cover) {
+        const Ints pass = depth.template Test<Edge>(cover, x);
         if (Any(pass)) target.Write(x, colour.Shade(offset), pass);
-        offset = offset + Fill(static_cast<float>(kLanes));
-        lane = lane + Fill(kLanes);
+        offset = offset + step;
         depth.Next();
+    };
+    // The lanes of group x that lie in the span.
+    const Ints lanes = LaneIndices(), beforeFirst = Fill(xs - 1), end = Fill(xe);
+    auto cover = [&](int x) {
+        const Ints lane = Fill(x) + lanes;
+        return Greater(lane, beforeFirst) & Greater(end, lane);
+    };
+
+    int x = xg;
+    if (x < xs || xe - x < kLanes) {
+        group.template operator()<true>(x, cover(x));
+        x += kLanes;
     }
+    for (; xe - x >= kLanes; x += kLanes) group.template operator()<false>(x, Ints{});
+    if (x < xe) group.template operator()<true>(x, cover(x));
+}
+
+template <DepthKind D, bool LessEqual, ColourKind C, bool PowerOfTwo, TargetKind T>
+void Span(const SpanSetup& s, int y, int xs, int xe) {
+    if (D == DepthKind::None || s.depthWrite)
+        Groups<D, LessEqual, true, C, PowerOfTwo, T>(s, y, xs, xe);
+    else
+        Groups<D, LessEqual, false, C, PowerOfTwo, T>(s, y, xs, xe);
 }
 
 // ---- The choice, once per draw ----------------------------------------------------
