@@ -271,10 +271,18 @@ void TakeLogFile(const char* name) {
         heldByAnotherRun = true;
         return SayInUse(name);
     }
-    LARGE_INTEGER start = {};
-    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {
+    // A file that is empty already (made just now) is not emptied again: on
+    // a full disk that can fail too, and the first line says why instead.
+    LARGE_INTEGER size = {}, start = {};
+    if (!GetFileSizeEx(file, &size) ||
+        (size.QuadPart != 0 &&
+         (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file)))) {
+        char why[256];
+        ErrorText(GetLastError(), why, sizeof why);
         CloseHandle(file);
-        return SayLost(name, "cannot be emptied");
+        std::fprintf(stderr, "tarvisk: %s cannot be emptied (%s); the run goes on without a log\n",
+                     name, why);
+        return;
     }
     heldFile = file;
 }

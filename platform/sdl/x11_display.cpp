@@ -28,8 +28,8 @@ int OnConnectionBroken(Display*) {
     return 0;
 }
 
-// Called instead of exit(1): returning lets Xlib's
-// call fail back to SDL; inside CallUntilDisplayLost, SDL is left at once.
+// Called instead of exit(1): returning lets Xlib's call fail back to SDL;
+// inside CallUntilDisplayLost, SDL is left at once.
 void OnConnectionBrokenExit(Display*, void*) {
     g_lost = true;
     if (g_leave != nullptr) siglongjmp(*g_leave, 1);

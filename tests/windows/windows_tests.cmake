@@ -83,6 +83,13 @@ add_test(NAME windows.replay_same_as_linux
 set_tests_properties(windows.replay_same_as_linux PROPERTIES
   FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 600)
 
+# The log on a full disk: the run goes on, and says that the log lost a line.
+add_test(NAME windows.full_disk
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/full_disk.sh $<TARGET_FILE:tarvisk-replay> ${WINE_SCRIPT}
+          ${WINE_STATE} ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(windows.full_disk PROPERTIES
+  FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 300)
+
 # tarvisk.exe itself in a real window under Wine on a private Xvfb screen, each
 # size in a prefix of its own: on 800 × 600 the picture is the replay tool's
 # frame 1 pixel for pixel; on 1920 × 1080 it is scaled between black bars.
