@@ -31,6 +31,7 @@ bool FullScreenWindow::TakeOver(HWND window, std::string* why) {
         return fail("the device window cannot be taken over");
     }
     window_ = window;
+    repaint_ = true;
     style_ = GetWindowLongPtrA(window, GWL_STYLE);
     exStyle_ = GetWindowLongPtrA(window, GWL_EXSTYLE);
 
@@ -93,7 +94,13 @@ LRESULT CALLBACK FullScreenWindow::Procedure(HWND window, UINT message, WPARAM w
             }
             break;
         case WM_KILLFOCUS: self->ReleaseHeldKeys(); break;
+        case WM_PAINT:
+        case WM_ERASEBKGND:
+        case WM_SIZE:
+        case WM_SHOWWINDOW:
+        case WM_DISPLAYCHANGE: self->repaint_ = true; break;
         case WM_ACTIVATEAPP:
+            self->repaint_ = true;
             if (wParam == FALSE) {
                 self->ReleaseHeldKeys();
                 // Below every other window, topmost no more.

@@ -4,8 +4,9 @@
 // goes. While it is taken, a subclass watches its messages: keys still held
 // when it loses the keyboard are released (the window procedure would never
 // see those releases), a key pressed plainly comes up plainly (held_keys.h),
-// and while another program is active the window steps back from topmost, so
-// that it does not hide that program.
+// while another program is active the window steps back from topmost, so
+// that it does not hide that program, and whatever may take its picture away
+// is noted, for a presentation that does not draw an unchanged frame again.
 #pragma once
 
 #include <windows.h>
@@ -31,6 +32,14 @@ public:
     void Restore();
     // The window taken over; null before, after, and once it is destroyed.
     HWND Handle() const { return window_; }
+    // Whether the window may have lost its picture since the last call
+    // (painted, resized, shown again, the display changed): true once after
+    // each such message, and at first.
+    bool TakeRepaint() {
+        const bool repaint = repaint_;
+        repaint_ = false;
+        return repaint;
+    }
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -42,6 +51,7 @@ private:
     LONG_PTR style_ = 0, exStyle_ = 0;
     RECT rect_{};
     HeldKeys held_;
+    bool repaint_ = true;
 };
 
 }  // namespace platform::gdi

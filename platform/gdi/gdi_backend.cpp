@@ -52,6 +52,7 @@ public:
         finerTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
         pacer_.Restart();
         stats_ = PresentStatistics();
+        drawn_ = false;
         open_ = true;
         return true;
     }
@@ -71,12 +72,23 @@ public:
         WaitUntil(pacer_.NextDeadline(RetracePacer::Clock::now()));
         const HWND window = window_.Handle();  // null once the window is destroyed
         RECT client;
+        const bool repaint = window_.TakeRepaint();
         if (window != nullptr && GetClientRect(window, &client)) {
-            if (HDC dc = GetDC(window)) {
-                DrawFrame(dc, client.right, client.bottom, frame);
-                GdiFlush();
-                ReleaseDC(window, dc);
+            // A picture the window shows already is not drawn again.
+            const bool showing = frame.unchanged && drawn_ && !repaint &&
+                                 client.right == drawnWidth_ && client.bottom == drawnHeight_;
+            if (!showing) {
+                drawn_ = false;
+                if (HDC dc = GetDC(window)) {
+                    drawn_ = DrawFrame(dc, client.right, client.bottom, frame);
+                    GdiFlush();
+                    ReleaseDC(window, dc);
+                }
+                drawnWidth_ = client.right;
+                drawnHeight_ = client.bottom;
             }
+        } else {
+            drawn_ = false;
         }
         stats_.Record(RetracePacer::Clock::now());
     }
@@ -88,6 +100,8 @@ private:
     FullScreenWindow window_;
     bool open_ = false;
     bool finerTimer_ = false;
+    bool drawn_ = false;  // the last frame is in the window, at this size
+    LONG drawnWidth_ = 0, drawnHeight_ = 0;
     RetracePacer pacer_;
     PresentStatistics stats_;
 };

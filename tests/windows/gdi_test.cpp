@@ -310,6 +310,20 @@ TEST_F(WindowTest, APlainKeyReleasedWithAltHeldComesUpPlainly) {
     EXPECT_EQ(static_cast<uint32_t>(seen()[1].lParam), 0xC1480001u);
 }
 
+// What may take the window's picture away is noted once: the next frame is
+// drawn even when it is unchanged.
+TEST_F(WindowTest, APaintOrAResizeAsksForTheNextPictureOnce) {
+    platform::gdi::FullScreenWindow fullScreen;
+    ASSERT_TRUE(fullScreen.TakeOver(window, nullptr));
+    fullScreen.TakeRepaint();  // taking over resized it
+    EXPECT_FALSE(fullScreen.TakeRepaint());
+    for (const UINT message : {WM_PAINT, WM_ERASEBKGND, WM_SIZE, WM_DISPLAYCHANGE}) {
+        SendMessageA(window, message, 0, 0);
+        EXPECT_TRUE(fullScreen.TakeRepaint()) << message;
+        EXPECT_FALSE(fullScreen.TakeRepaint()) << message;
+    }
+}
+
 TEST_F(WindowTest, DestroyedWhileTakenOver) {
     platform::gdi::FullScreenWindow fullScreen;
     ASSERT_TRUE(fullScreen.TakeOver(window, nullptr));

@@ -19,7 +19,8 @@ target_link_libraries(tarvisk_test_support PUBLIC tarvisk_system tarvisk_platfor
 # Those of tests/*_test.cpp that run here: the rest test the Linux stand-in
 # and its SDL backend.
 set(WINDOWS_TESTS
-  application camera device_abi device_init device_objects device_raster log main_loop matrix room
+  application camera device_abi device_init device_objects device_raster kept_picture log main_loop
+  matrix room
   room_render texture_loader textured_box window_proc)
 foreach(name ${WINDOWS_TESTS})
   add_executable(${name}_test ${CMAKE_CURRENT_SOURCE_DIR}/${name}_test.cpp)
