@@ -103,6 +103,7 @@ endforeach()
 
 # The release archives, unpacked and run as a user would.
 add_test(NAME windows.release
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/release_check.sh ${CMAKE_SOURCE_DIR} ${WINE_SCRIPT} ${WINE_STATE})
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/release_check.sh ${CMAKE_SOURCE_DIR} ${WINE_SCRIPT} ${WINE_STATE}
+          ${CMAKE_BINARY_DIR})
 set_tests_properties(windows.release PROPERTIES
   FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 300)
