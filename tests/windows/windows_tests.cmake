@@ -20,7 +20,7 @@ target_link_libraries(tarvisk_test_support PUBLIC tarvisk_system tarvisk_platfor
 # and its SDL backend.
 set(WINDOWS_TESTS
   application camera device_abi device_init device_objects device_raster kept_picture log main_loop
-  matrix room room_render texture_loader textured_box window_proc)
+  matrix private_data room room_render texture_loader textured_box window_proc)
 foreach(name ${WINDOWS_TESTS})
   add_executable(${name}_test ${CMAKE_CURRENT_SOURCE_DIR}/${name}_test.cpp)
   set_target_properties(${name}_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
