@@ -84,7 +84,8 @@ void PumpEventSlice(size_t most) {
     // The first pump reads what the server has sent; the next ones hand it on.
     g_holding = true;
     do {
-        most -= Feed(most);
+        const size_t fed = Feed(most);  // one more than `most` for a repeat's press
+        most -= fed < most ? fed : most;
         if (!CallUntilDisplayLost(SDL_PumpEvents)) break;
     } while (most > 0 && !g_held.empty());
     g_holding = false;

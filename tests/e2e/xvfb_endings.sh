@@ -12,9 +12,9 @@
 #   focusloss                Escape held while a second run takes the keyboard
 #                            and released there: this run goes on (the second
 #                            one ends), and SIGTERM ends it
-#   backlog                  the program stopped while 40 000 keys are tapped at
+#   backlog                  the program stopped while 48 000 keys are tapped at
 #                            it, then resumed and sent Escape: it ends within
-#                            ten seconds, not minutes
+#                            eight seconds, not minutes
 #   backlogxserver           the same backlog, and the X server killed while the
 #                            program works through it
 set -uo pipefail
@@ -50,7 +50,7 @@ queue_backlog() {
   local keys=() _
   xdotool windowfocus "$window" 2>/dev/null
   kill -STOP "$program_pid"
-  for _ in $(seq 40000); do keys+=(Left); done
+  for _ in $(seq 48000); do keys+=(Left); done
   xdotool key --delay 0 "${keys[@]}"
   kill -CONT "$program_pid"
 }
@@ -80,7 +80,7 @@ case $case in
     kill -0 "$program_pid" 2>/dev/null || fail "losing the keyboard with Escape held ended the run"
     kill -TERM "$program_pid"
     ;;
-  backlog) queue_backlog; xdotool key Escape; exit_within=10 ;;
+  backlog) queue_backlog; xdotool key Escape; exit_within=8 ;;
   backlogxserver) queue_backlog; sleep 0.2; stop_xvfb ;;
   *) fail "unknown case" ;;
 esac
