@@ -9,6 +9,7 @@
 
 #define D3D_SDK_VERSION 220
 #define D3DADAPTER_DEFAULT 0
+
 // Result codes.
 #define _FACD3D 0x876
 #define MAKE_D3DHRESULT(code) ((HRESULT)((1u << 31) | (_FACD3D << 16) | (code)))
