@@ -158,6 +158,40 @@ TEST_P(RasterTest, DepthTestKeepsTheNearerWhateverTheOrder) {
     }
 }
 
+// The first span into a freshly cleared row writes the clear with it: what
+// the row held before the clear (here the last frame's) never shows, in the
+// span's own groups, around it, or where the depth test fails throughout.
+TEST_P(RasterTest, ClearedRowsShowNothingOfTheLastFrame) {
+    const D3DFORMAT formats[][2] = {{D3DFMT_X8R8G8B8, D3DFMT_D24X8}, {D3DFMT_R5G6B5, D3DFMT_D16}};
+    auto quad = [](float x0, float x1, DWORD colour, float z) {
+        return std::vector<ScreenVertex>{V(x0, 0, colour, z), V(x1, 0, colour, z),
+                                         V(x1, 4, colour, z), V(x0, 0, colour, z),
+                                         V(x1, 4, colour, z), V(x0, 4, colour, z)};
+    };
+    for (const auto& f : formats) {
+        Open(40, 4, f[0], f[1]);
+        // The last frame: red everywhere, near.
+        DrawScreen(quad(0, 40, 0xFFFF0000, 0.2f));
+        Frame();
+        // A band of yellow from x = 5 to 35, then white behind it over the whole row.
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 0.6f, 0);
+        DrawScreen(quad(5, 35, 0xFFFFFF00, 0.5f));
+        DrawScreen(quad(0, 40, 0xFFFFFFFF, 0.55f));
+        std::vector<uint32_t> frame = Frame();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(Pixel(frame, x, y), x >= 5 && x < 35 ? 0xFFFF00u : kWhite)
+                    << f[0] << " at " << x << "," << y;
+        // The band behind the cleared depth: the clear colour alone.
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 0.3f, 0);
+        DrawScreen(quad(5, 35, 0xFFFFFF00, 0.5f));
+        frame = Frame();
+        EXPECT_EQ(Count(frame, 0x0000FF), 160) << f[0];
+        device->Release();
+        device = nullptr;
+    }
+}
+
 TEST_P(RasterTest, IntersectingTrianglesMeetWhereTheirDepthsCross) {
     Open(16, 2);
     // Red's depth rises x / 16, green's falls 0.45 - 0.6 x / 16: they cross at x = 4.5.

@@ -110,6 +110,9 @@ DrawState MakeDrawState(const DeviceState& state, ColourSurface& target, DepthSu
     const ColourChoice c = PrepareColour(state.stageStates[0], texture, &draw);
     const TargetKind t = PrepareTarget(target, &draw.setup);
     draw.span = SelectSpan(d.kind, d.lessEqual, c.kind, c.powerOfTwo, t);
+    draw.setup.clearColour =
+        target.bytesPerPixel == 2 ? target.pending.word & 0xFFFF : target.pending.word;
+    draw.setup.clearDepth = depth.bits == 16 ? depth.pending.word & 0xFFFF : depth.pending.word;
 
     const D3DVIEWPORT8& vp = state.viewport;
     draw.viewport = vp;

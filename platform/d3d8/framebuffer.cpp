@@ -65,9 +65,26 @@ void MarkRows(PendingRows& pending, int height, const PixelRect& rect, uint32_t 
     }
 }
 
+// Before and after the span, padding included.
+void FillRowAround(uint8_t* row, int pitch, int element, PendingRows& pending, int y, int xs,
+                   int xe) {
+    const __m128i pattern = _mm_set1_epi32(static_cast<int>(pending.word));
+    FillPattern(row, static_cast<size_t>(xs) * element, pattern);
+    // Both ends start on whole elements, so the pattern stays in phase
+    // (its period, 2 or 4 bytes, divides the element's size).
+    FillPattern(row + static_cast<ptrdiff_t>(xe) * element,
+                static_cast<size_t>(pitch) - static_cast<size_t>(xe) * element, pattern);
+    pending.rows[y] = 0;
+    --pending.count;
+}
+
 }  // namespace
 
 void ColourSurface::SettleRow(int y) { FillRow(Row(y), pitch, pending, y); }
+
+void ColourSurface::SettleRowAround(int y, int xs, int xe) {
+    FillRowAround(Row(y), pitch, bytesPerPixel, pending, y, xs, xe);
+}
 
 void ColourSurface::SettleAll() {
     for (int y = 0; pending.count != 0 && y < height; ++y) Settle(y);
@@ -76,6 +93,12 @@ void ColourSurface::SettleAll() {
 void DepthSurface::SettleRow(int y) {
     const int bytes = pitch * (bits == 16 ? 2 : 4);
     FillRow(storage.get() + static_cast<ptrdiff_t>(y) * bytes, bytes, pending, y);
+}
+
+void DepthSurface::SettleRowAround(int y, int xs, int xe) {
+    const int element = bits == 16 ? 2 : 4;
+    FillRowAround(storage.get() + static_cast<ptrdiff_t>(y) * pitch * element, pitch * element,
+                  element, pending, y, xs, xe);
 }
 
 void DepthSurface::SettleAll() {

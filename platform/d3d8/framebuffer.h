@@ -42,6 +42,10 @@ struct ColourSurface {
     }
     void SettleAll();
     void SettleRow(int y);
+    bool Pending(int y) const { return pending.count != 0 && pending.rows[y]; }
+    // Fills a pending row outside pixels [xs, xe), which the caller writes
+    // whole, and settles it.
+    void SettleRowAround(int y, int xs, int xe);
     // The row holds the pending value already: it was filled with it and
     // has not been written since.
     void Settled(int y) {
@@ -66,6 +70,8 @@ struct DepthSurface {
     }
     void SettleAll();
     void SettleRow(int y);
+    bool Pending(int y) const { return pending.count != 0 && pending.rows[y]; }
+    void SettleRowAround(int y, int xs, int xe);  // as ColourSurface's
     // Largest stored value: depth 1.0.
     uint32_t MaxValue() const { return bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
     uint32_t Quantise(float z) const;

@@ -50,6 +50,25 @@ private:
     int64_t denominator, pixel, remainder, stepPixels, stepRemainder;
 };
 
+// The first span into a row that a whole-row clear left pending writes the
+// clear values with its own (a fresh row): the clear writes only what lies
+// around it. With depth tested, the depth row must be pending too, and
+// written; three-byte targets are filled at the clear.
+void DrawSpan(SpanFunction span, const SpanSetup& setup, int y, int xl, int xr) {
+    ColourSurface* colour = setup.colourSurface;
+    DepthSurface* depth = setup.depthSurface;
+    const bool fresh = colour != nullptr && colour->bytesPerPixel != 3 && colour->Pending(y) &&
+                       (depth == nullptr || (setup.depthWrite && depth->Pending(y)));
+    if (fresh) {
+        colour->SettleRowAround(y, xl, xr);
+        if (depth != nullptr) depth->SettleRowAround(y, xl, xr);
+    } else {
+        if (colour != nullptr) colour->Settle(y);
+        if (depth != nullptr) depth->Settle(y);
+    }
+    span(setup, y, xl, xr, fresh);
+}
+
 }  // namespace
 
 void WalkTriangle(const FixedPoint vertices[3], const PixelRect& scissor, SpanFunction span,
@@ -80,11 +99,7 @@ void WalkTriangle(const FixedPoint vertices[3], const PixelRect& scissor, SpanFu
         for (int y = begin; y < end; ++y) {
             const int xl = std::max(left.Pixel(), scissor.left);
             const int xr = std::min(right.Pixel(), scissor.right);
-            if (xl < xr) {
-                if (setup.colourSurface != nullptr) setup.colourSurface->Settle(y);
-                if (setup.depthSurface != nullptr) setup.depthSurface->Settle(y);
-                span(setup, y, xl, xr);
-            }
+            if (xl < xr) DrawSpan(span, setup, y, xl, xr);
             left.Next();
             right.Next();
         }

@@ -45,6 +45,10 @@ struct SpanSetup {
     int texWidth = 1, texHeight = 1;
     int texWidthShift = 0;  // log2 of the width when both sides are powers of two
 
+    // The values that a whole-row clear left pending (framebuffer.h), as
+    // one pixel of the target and one depth value: what a fresh row holds.
+    uint32_t clearColour = 0, clearDepth = 0;
+
     // Perspective: 1/w, and u/w, v/w in texels, r/w, g/w, b/w in 0..255.
     Plane rhw, u, v, red, green, blue;
     // Depth in units of the depth format, plus one half (rounding).
@@ -52,7 +56,11 @@ struct SpanSetup {
     double depthMax = 0;  // the format's largest value, plus one half
 };
 
-using SpanFunction = void (*)(const SpanSetup& setup, int y, int xBegin, int xEnd);
+// `fresh`: the row is still to be cleared (its target row and, when tested,
+// its depth row). The caller has filled the row outside [xBegin, xEnd) with
+// the clear values; the span takes those as what it covers held, writing
+// every group it touches without reading it.
+using SpanFunction = void (*)(const SpanSetup& setup, int y, int xBegin, int xEnd, bool fresh);
 
 // Power-of-two textures wrap by mask; others by a division. Eight pixels
 // at a time where the processor has AVX2 and wide spans are allowed, four

@@ -85,14 +85,18 @@ struct DepthCompare {
 // them whole) test and write under the cover mask; the groups between cover
 // every lane. With less-or-equal, the value kept is the smaller of the old
 // and the new, and the pixel passes where that is the new one.
-template <DepthKind Kind, bool LessEqual, bool Write>
+// On a fresh row every lane holds the clear value, unread.
+template <DepthKind Kind, bool LessEqual, bool Write, bool Fresh>
 struct DepthStage {
+    static_assert(Write || !Fresh);
     uint8_t* row;
+    Ints clear;
     DepthRow values;
     DepthCompare compare;
 
     void Begin(const SpanSetup& s, int y, int xs, int xe, int xg) {
         row = s.depth + static_cast<ptrdiff_t>(y) * s.depthPitch;
+        clear = Fill(static_cast<int>(s.clearDepth));
         values.Begin(s, y, xs, xe, xg);
         compare.Begin(s.depthPass);
     }
@@ -100,7 +104,7 @@ struct DepthStage {
     Ints Test(Ints cover, int x) {
         uint8_t* p = row + x * (Kind == DepthKind::U32 ? 4 : 2);
         const Ints z = values.Values();
-        const Ints old = Kind == DepthKind::U32 ? Load32(p) : Load16(p);
+        const Ints old = Fresh ? clear : Kind == DepthKind::U32 ? Load32(p) : Load16(p);
         Ints pass, kept;
         if constexpr (LessEqual) {
             kept = MinUnsigned(z, old);
@@ -130,8 +134,8 @@ struct DepthStage {
     void Next() { values.Next(); }
 };
 
-template <bool LessEqual, bool Write>
-struct DepthStage<DepthKind::None, LessEqual, Write> {
+template <bool LessEqual, bool Write, bool Fresh>
+struct DepthStage<DepthKind::None, LessEqual, Write, Fresh> {
     void Begin(const SpanSetup&, int, int, int, int) {}
     template <bool Edge>
     Ints Test(Ints cover, int) {
@@ -244,21 +248,26 @@ struct ColourStage {
 template <TargetKind Kind>
 struct TargetStage;
 
-// The row of the back buffer a target stage writes.
+// The row of the back buffer a target stage writes, and the clear colour
+// that a fresh row holds (unread) where the span does not draw.
 struct TargetRow {
     uint8_t* row;
+    Ints clear;
     void Begin(const SpanSetup& s, int y) {
         row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch;
+        clear = Fill(static_cast<int>(s.clearColour));
     }
 };
 
 template <>
 struct TargetStage<TargetKind::Argb32> : TargetRow {
+    template <bool Fresh>
     void Write(int x, Ints c, Ints pass) const {
         uint8_t* p = row + x * 4;
         // A whole group needs no read of what it covers.
-        Store32(p, All(pass) ? c : Select(pass, c, Load32(p)));
+        Store32(p, All(pass) ? c : Select(pass, c, Fresh ? clear : Load32(p)));
     }
+    void Clear(int x) const { Store32(row + x * 4, clear); }
 };
 
 template <>
@@ -282,15 +291,20 @@ struct TargetStage<TargetKind::Packed16> : TargetRow {
         green.Begin(8, s.greenDrop, s.greenShift);
         blue.Begin(0, s.blueDrop, s.blueShift);
     }
+    template <bool Fresh>
     void Write(int x, Ints c, Ints pass) const {
         uint8_t* p = row + x * 2;
-        Store16(p, Select(pass, red.Of(c) | green.Of(c) | blue.Of(c), Load16(p)));
+        Store16(p, Select(pass, red.Of(c) | green.Of(c) | blue.Of(c), Fresh ? clear : Load16(p)));
     }
+    void Clear(int x) const { Store16(row + x * 2, clear); }
 };
 
 template <>
 struct TargetStage<TargetKind::Rgb24> : TargetRow {
+    // Three-byte rows are filled at the clear: never fresh.
+    template <bool Fresh>
     void Write(int x, Ints c, Ints pass) const {
+        static_assert(!Fresh);
         uint32_t colour[kLanes];
         int32_t mask[kLanes];
         Store32(colour, c);
@@ -307,13 +321,14 @@ struct TargetStage<TargetKind::Rgb24> : TargetRow {
 
 // ---- The span ---------------------------------------------------------------------
 
-template <DepthKind D, bool LessEqual, bool DepthWrite, ColourKind C, bool PowerOfTwo, TargetKind T>
+template <DepthKind D, bool LessEqual, bool DepthWrite, bool Fresh, ColourKind C, bool PowerOfTwo,
+          TargetKind T>
 void Groups(const SpanSetup& s, int y, int xs, int xe) {
     // Groups start on multiples of kLanes: rows are padded to 16 pixels, so
     // no group leaves its row.
     static_assert(16 % kLanes == 0);
     const int xg = xs & ~(kLanes - 1);
-    DepthStage<D, LessEqual, DepthWrite> depth;
+    DepthStage<D, LessEqual, DepthWrite, Fresh> depth;
     depth.Begin(s, y, xs, xe, xg);
     ColourStage<C, PowerOfTwo> colour;
     colour.Begin(s, xg, y);
@@ -324,7 +339,10 @@ void Groups(const SpanSetup& s, int y, int xs, int xe) {
     const Floats step = Fill(static_cast<float>(kLanes));
     auto group = [&]<bool Edge>(int x, Ints cover) {
         const Ints pass = depth.template Test<Edge>(cover, x);
-        if (Any(pass)) target.Write(x, colour.Shade(offset), pass);
+        if (Any(pass))
+            target.template Write<Fresh>(x, colour.Shade(offset), pass);
+        else if constexpr (Fresh)
+            target.Clear(x);
         offset = offset + step;
         depth.Next();
     };
@@ -345,11 +363,14 @@ void Groups(const SpanSetup& s, int y, int xs, int xe) {
 }
 
 template <DepthKind D, bool LessEqual, ColourKind C, bool PowerOfTwo, TargetKind T>
-void Span(const SpanSetup& s, int y, int xs, int xe) {
+void Span(const SpanSetup& s, int y, int xs, int xe, bool fresh) {
+    if constexpr (T != TargetKind::Rgb24) {
+        if (fresh) return Groups<D, LessEqual, true, true, C, PowerOfTwo, T>(s, y, xs, xe);
+    }
     if (D == DepthKind::None || s.depthWrite)
-        Groups<D, LessEqual, true, C, PowerOfTwo, T>(s, y, xs, xe);
+        Groups<D, LessEqual, true, false, C, PowerOfTwo, T>(s, y, xs, xe);
     else
-        Groups<D, LessEqual, false, C, PowerOfTwo, T>(s, y, xs, xe);
+        Groups<D, LessEqual, false, false, C, PowerOfTwo, T>(s, y, xs, xe);
 }
 
 // ---- The choice, once per draw ----------------------------------------------------
