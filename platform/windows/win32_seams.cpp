@@ -106,16 +106,24 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
 }  // namespace
 
 // The import entries through which every call of the program goes: defined
-// here, they take the place of those in Windows' import libraries.
-extern "C" {
-decltype(&RegisterClassExA) __imp_RegisterClassExA = SeamRegisterClassExA;
-decltype(&CreateWindowExA) __imp_CreateWindowExA = SeamCreateWindowExA;
-decltype(&ShowWindow) __imp_ShowWindow = SeamShowWindow;
-decltype(&DestroyWindow) __imp_DestroyWindow = SeamDestroyWindow;
-decltype(&PeekMessageA) __imp_PeekMessageA = SeamPeekMessageA;
-decltype(&DefWindowProcA) __imp_DefWindowProcA = SeamDefWindowProcA;
-decltype(&timeGetTime) __imp_timeGetTime = SeamTimeGetTime;
-}
+// here, they take the place of those in Windows' import libraries. Their
+// names are the linker's: on 32-bit x86, __stdcall's decorated ones (the
+// arguments' size in bytes after the @).
+#if defined(__i386__)
+#define TARVISK_IMPORT(name, argumentBytes) __asm__("__imp__" #name "@" #argumentBytes)
+#else
+#define TARVISK_IMPORT(name, argumentBytes) __asm__("__imp_" #name)
+#endif
+decltype(&RegisterClassExA) importRegisterClassExA TARVISK_IMPORT(RegisterClassExA,
+                                                                  4) = SeamRegisterClassExA;
+decltype(&CreateWindowExA) importCreateWindowExA TARVISK_IMPORT(CreateWindowExA,
+                                                                48) = SeamCreateWindowExA;
+decltype(&ShowWindow) importShowWindow TARVISK_IMPORT(ShowWindow, 8) = SeamShowWindow;
+decltype(&DestroyWindow) importDestroyWindow TARVISK_IMPORT(DestroyWindow, 4) = SeamDestroyWindow;
+decltype(&PeekMessageA) importPeekMessageA TARVISK_IMPORT(PeekMessageA, 20) = SeamPeekMessageA;
+decltype(&DefWindowProcA) importDefWindowProcA TARVISK_IMPORT(DefWindowProcA,
+                                                              16) = SeamDefWindowProcA;
+decltype(&timeGetTime) importTimeGetTime TARVISK_IMPORT(timeGetTime, 0) = SeamTimeGetTime;
 
 namespace platform {
 
