@@ -33,6 +33,14 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             }
             if (bool* flag = ArrowFlag(wParam)) *flag = false;
             break;
+        case WM_SYSCOMMAND:
+            // Alt or F10 alone asks for the keyboard menu (no mnemonic key:
+            // lParam 0). The window has no menu, and the default handling
+            // would hold the walk in a modal loop until that mode is left.
+            // Other system commands, Alt+F4's close and Alt+Space's system
+            // menu among them, go on.
+            if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+            break;
         default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);

@@ -121,6 +121,22 @@ TEST_F(WindowProcedure, EscapeEndsTheRunOnItsReleaseOnly) {
     EXPECT_EQ(g_defaultCalls[0].message, static_cast<UINT>(WM_NCDESTROY));
 }
 
+TEST_F(WindowProcedure, AltOrF10AloneOpensNoKeyboardMenuAltF4StillCloses) {
+    // SC_KEYMENU without a mnemonic key (a tap of Alt, or F10) is answered
+    // here; the low four bits of wParam are the system's own.
+    EXPECT_EQ(WindowProc(window, WM_SYSCOMMAND, SC_KEYMENU, 0), 0);
+    EXPECT_EQ(WindowProc(window, WM_SYSCOMMAND, SC_KEYMENU | 2, 0), 0);
+    EXPECT_TRUE(g_defaultCalls.empty());
+    EXPECT_TRUE(IsWindow(window));
+
+    // Alt+F4's close goes on to the default handling, which ends the run.
+    WindowProc(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_FALSE(g_defaultCalls.empty());
+    EXPECT_EQ(g_defaultCalls[0], (DefaultCall{window, WM_SYSCOMMAND, SC_CLOSE, 0}));
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(QuitQueued());
+}
+
 TEST_F(WindowProcedure, AnyDestructionPostsTheQuit) {
     // The window manager's close: WM_CLOSE goes to the default handling,
     // which destroys the window; its WM_DESTROY posts the quit.

@@ -206,6 +206,7 @@ typedef struct tagWNDCLASSEXA {
 
 // WM_SYSCOMMAND requests.
 #define SC_CLOSE 0xF060
+#define SC_KEYMENU 0xF100
 
 // Class styles.
 #define CS_VREDRAW 0x0001
