@@ -31,6 +31,10 @@ struct FrameImage {
     int changedBottom = std::numeric_limits<int>::max();
 };
 
+// Our software device's Direct3D object; null for another SDK version than
+// D3D_SDK_VERSION, or without memory.
+IDirect3D8* CreateSoftwareDirect3D(UINT sdkVersion);
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -40,6 +44,12 @@ public:
 
     // The display modes of the default adapter, in enumeration order.
     virtual std::vector<D3DDISPLAYMODE> DisplayModes() = 0;
+
+    // What Direct3DCreate8 hands out: our software device's Direct3D object,
+    // unless the backend has the system's runtime to offer.
+    virtual IDirect3D8* CreateDirect3D(UINT sdkVersion) {
+        return CreateSoftwareDirect3D(sdkVersion);
+    }
 
     // Mirrors of the Win32 window's life, for a backend that shows it.
     virtual void WindowCreated(HWND window, const char* caption, int width, int height) {

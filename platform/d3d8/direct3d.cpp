@@ -88,8 +88,12 @@ HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWi
 
 }  // namespace d3d8
 
-IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion) {
+IDirect3D8* platform::CreateSoftwareDirect3D(UINT sdkVersion) {
     if (sdkVersion != D3D_SDK_VERSION) return nullptr;
     if (platform::CurrentAdapterOverrides().failDirect3DCreate) return nullptr;
     return new (std::nothrow) d3d8::Direct3D();  // null, as for any failure
+}
+
+IDirect3D8* WINAPI Direct3DCreate8(UINT sdkVersion) {
+    return platform::GetBackend().CreateDirect3D(sdkVersion);
 }

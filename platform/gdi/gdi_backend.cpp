@@ -1,18 +1,22 @@
 // The GDI backend, for the program on Windows: Windows' own window, queue
-// and clock run the program; this only presents. The full-screen device
-// takes its window over (full_screen_window.h) and each frame is drawn into
-// it letterboxed with GDI (draw_frame.h), one per tick of an emulated 60 Hz
-// retrace, whatever the monitor's own rate.
+// and clock run the program, and the system's Direct3D 8 draws and presents
+// where there is one (system_direct3d.h). Otherwise our device draws and this
+// presents: the full-screen device takes its window over
+// (full_screen_window.h) and each frame is drawn into it letterboxed with GDI
+// (draw_frame.h), one per tick of an emulated 60 Hz retrace, whatever the
+// monitor's own rate.
 #include <windows.h>
 #include <mmsystem.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/retrace_pacer.h"
 #include "platform/gdi/draw_frame.h"
 #include "platform/gdi/full_screen_window.h"
+#include "platform/gdi/system_direct3d.h"
 
 namespace platform::gdi {
 namespace {
@@ -39,6 +43,26 @@ public:
         *width = GetSystemMetrics(SM_CXSCREEN);
         *height = GetSystemMetrics(SM_CYSCREEN);
         return *width > 0 && *height > 0;
+    }
+
+    // The system's Direct3D 8, or ours where the system has none (or where
+    // TARVISK_DEVICE asks for it). The choice is said on stderr.
+    IDirect3D8* CreateDirect3D(UINT sdkVersion) override {
+        bool known = true;
+        const DeviceChoice choice = ChosenDevice(std::getenv("TARVISK_DEVICE"), &known);
+        if (!known) std::fputs("tarvisk: TARVISK_DEVICE is system, software or auto\n", stderr);
+        if (choice != DeviceChoice::Software) {
+            if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
+                std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
+                return system;
+            }
+            if (choice == DeviceChoice::System) {
+                std::fputs("tarvisk: device: the system has no Direct3D 8\n", stderr);
+                return nullptr;
+            }
+        }
+        std::fputs("tarvisk: device: our software device, presented with GDI\n", stderr);
+        return CreateSoftwareDirect3D(sdkVersion);
     }
 
     // Any size is presented scaled, so the adapter offers the common ones.

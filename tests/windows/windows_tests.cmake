@@ -90,15 +90,25 @@ add_test(NAME windows.full_disk
 set_tests_properties(windows.full_disk PROPERTIES
   FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 300)
 
-# tarvisk.exe itself in a real window under Wine on a private Xvfb screen, each
-# size in a prefix of its own: on 800 × 600 the picture is the replay tool's
-# frame 1 pixel for pixel; on 1920 × 1080 it is scaled between black bars.
-foreach(size 800x600 1920x1080)
-  add_test(NAME windows.wine_walk_${size}
+# tarvisk.exe itself in a real window under Wine on a private Xvfb screen,
+# each run in a prefix of its own, Alt and F10 tapped before it walks. On our
+# device at 800 × 600 the picture is the replay tool's frame 1 pixel for
+# pixel; at 1920 × 1080, where our device is the fallback for a system
+# without d3d8.dll, it is scaled between black bars, and Alt+F4 ends the run.
+# On Wine's own d3d8.dll, full screen at 800 × 600, it is frame 1 but for
+# texel edges.
+foreach(run "800x600 software escape" "1920x1080 fallback alt+F4" "800x600 system escape")
+  string(REPLACE " " ";" run ${run})
+  list(GET run 0 size)
+  list(GET run 1 device)
+  set(name windows.wine_walk_${size})
+  if(device STREQUAL "system")
+    set(name ${name}_system_d3d8)
+  endif()
+  add_test(NAME ${name}
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_walk.sh $<TARGET_FILE:tarvisk>
-            $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets ${size})
-  set_tests_properties(windows.wine_walk_${size} PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+            $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets ${run})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 endforeach()
 
 # The release archives, unpacked and run as a user would.

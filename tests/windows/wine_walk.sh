@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
 # tarvisk.exe under Wine on a private Xvfb screen of the given size, in a
 # fresh Wine prefix, started in a folder with our textures and driven by
-# xdotool: a screenshot with no key pressed, Up held for two seconds, Left
-# tapped, a second screenshot, Escape released. Expects exit code 0, the
-# exact ten-line log, no more frames than the 60 Hz retrace gives over the
-# run's duration, the first screenshot equal to the replay tool's frame 1
-# (pixel for pixel on an 800 × 600 screen, scaled elsewhere) with black bars
-# around it, and a view that changed while walking.
-# Usage: wine_walk.sh PROGRAM REPLAY ASSETS WIDTHxHEIGHT
+# xdotool: a screenshot with no key pressed, Alt and F10 tapped (Windows'
+# keyboard menu must not hold the walk), Up held for two seconds, Left
+# tapped, a second screenshot, then the ENDING: Escape released, or Alt+F4.
+# Expects exit code 0, the exact ten-line log and a view that changed while
+# walking, and for the DEVICE (TARVISK_DEVICE):
+#   software  our device, presented with GDI: no more frames than the 60 Hz
+#             retrace gives over the run's duration, the first screenshot
+#             equal to the replay tool's frame 1 (pixel for pixel on an
+#             800 × 600 screen, scaled elsewhere) with black bars around it
+#   fallback  no choice made, and Wine's d3d8.dll switched off: the same as
+#             software
+#   system    Wine's own d3d8.dll, full screen on an 800 × 600 screen: its
+#             depth line (it offers no D32), and the first screenshot within
+#             8 levels of the replay's frame 1 on at least 99.9 % of the
+#             pixels (the two rasterisers round texel edges apart)
+# Usage: wine_walk.sh PROGRAM REPLAY ASSETS WIDTHxHEIGHT [DEVICE [ENDING]]
+#        (DEVICE software, fallback or system; ENDING escape or alt+F4)
 set -uo pipefail
 program=$1
 replay=$2
 assets=$3
 size=$4
+device=${5:-software}
+ending=${6:-escape}
 width=${size%x*}
 height=${size#*x}
 source "$(dirname "$0")/../e2e/xvfb_common.sh"
 source "$(dirname "$0")/wine_prefix.sh"
 
-need_tools skip Xvfb xdotool xwd xwdtopnm pngtopam pamcut pamscale pamarith pamsumm "$wine64"
+need_tools skip Xvfb xdotool xwd xwdtopnm pngtopam pamcut pamscale pamarith pamsumm pamtopnm \
+  "$wine64"
 wine_can_run "$program" || { echo "SKIP: $why"; exit 77; }
 begin_work wine-walk
 
@@ -38,37 +51,64 @@ pngtopam "$work/replay/out/frame-000001.png" >"$work/frame1.pam" 2>/dev/null ||
 
 cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/run/"
 cd "$work/run" || fail "no run folder"
+if [ "$device" = fallback ]; then
+  # No d3d8.dll to be found, and no choice made: our device all the same.
+  export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;d3d8=d"
+  device=software
+else
+  export TARVISK_DEVICE=$device
+fi
 TARVISK_PRESENT_STATS=1 "$wine64" "$program" >"$work/stdout" 2>"$work/stderr" &
 program_pid=$!
 
 wait_for_running "$program_pid" focus
 sleep 0.5
+if [ "$device" = system ]; then
+  # Wine's runtime draws with OpenGL, ready some seconds later on llvmpipe.
+  # Without a key pressed, every frame is frame 1.
+  for _ in $(seq 60); do
+    [ "$(xwd -root -silent | xwdtopnm 2>/dev/null | pamsumm -max -brief)" -gt 0 ] && break
+    sleep 0.5
+  done
+fi
 # Through the X server (the frame buffer file would hold the mouse pointer).
 xwd -root -silent >"$work/start.xwd" || fail "no screenshot"
 
+# Alone, each asks Windows for the keyboard menu.
+for key in alt alt F10 alt; do xdotool key "$key"; sleep 0.1; done
 xdotool keydown Up; sleep 2; xdotool keyup Up
 xdotool key Left
 sleep 0.5
 xwd -root -silent >"$work/walk.xwd" || fail "no screenshot"
-xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
+if [ "$ending" = escape ]; then
+  xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
+else
+  xdotool key alt+F4
+fi
 
-wait_for_exit "$program_pid" 120 || fail "the program did not end after Escape"
+wait_for_exit "$program_pid" 120 || fail "the program did not end after $ending"
 program_pid=""
 [ "$status" -eq 0 ] || fail "exit code $status"
 
 # The log, line by line: the start-up's four lines, then the statistics.
+depth_line=$'\t32bit depth buffer selected' device_line="our software device"
+if [ "$device" = system ]; then
+  depth_line=$'\t24bit depth buffer selected' device_line="the system's Direct3D 8"
+fi
 expected_log=$(printf '%s\r\n' "InitialiseD3D Started..." \
   $'\t800 x 600 x 32bit back buffer format selected. Format = 22.' \
-  $'\t32bit depth buffer selected' "InitialiseD3D Finished OK" "Statistics:")
+  "$depth_line" "InitialiseD3D Finished OK" "Statistics:")
 [ "$(head -n 5 log.txt)" = "$expected_log" ] || fail "the log's first five lines differ"
 [ "$(tr -cd '\n' <log.txt | wc -c)" -eq 10 ] || fail "the log does not have ten lines"
 tail -n 5 log.txt | grep -c -E $'^\t(Start Time \\(ms\\)|End Time \\(ms\\)|Duration \\(s\\)|Total Frame Count|Average FPS): -?[0-9]+\r$' |
   grep -qx 5 || fail "the statistics lines are not as they should be"
-grep -q 'present intervals' "$work/stderr" || fail "no presentation statistics"
+grep -q "device: $device_line" "$work/stderr" || fail "the device is not $device_line"
 sed -n 's/^tarvisk: //p' "$work/stderr"
-
-# Never faster than the retrace.
-check_frame_count log.txt || fail "$why"
+if [ "$device" = software ]; then
+  grep -q 'present intervals' "$work/stderr" || fail "no presentation statistics"
+  # Never faster than the retrace. (Wine's runtime on Xvfb waits for none.)
+  check_frame_count log.txt || fail "$why"
+fi
 
 # Where the picture should be: as large as fits with its 4:3 shape, centred.
 if [ $((width * 600)) -gt $((height * 800)) ]; then
@@ -98,7 +138,17 @@ bars_black "$work/walk.pam" || fail "the bars around the picture are not black a
 
 pamcut -left "$box_x" -top "$box_y" -width "$box_w" -height "$box_h" "$work/start.pam" \
   >"$work/shown.pam"
-if [ "$box_w" -eq 800 ] && [ "$box_h" -eq 600 ]; then
+if [ "$device" = system ]; then
+  # Pixels with no channel more than 8 levels from the replay's, per 100,000.
+  pamarith -difference "$work/shown.pam" "$work/frame1.pam" | pamtopnm -plain >"$work/diff.ppm" ||
+    fail "the screenshot is not 800 x 600"
+  share=$(awk 'NR == 2 { pixels = $1 * $2 } NR <= 3 { next }
+    { for (i = 1; i <= NF; ++i) { if ($i > 8) far = 1; if (++c % 3 == 0) { n += far; far = 0 } } }
+    END { printf "%d", (pixels - n) * 100000 / pixels }' "$work/diff.ppm")
+  echo "the first frame is within 8 levels of the replay's frame 1 on" \
+    "$((share / 1000)).$(printf %03d $((share % 1000))) % of the pixels"
+  [ "$share" -ge 99900 ] || fail "the first frame is not close enough to the replay's frame 1"
+elif [ "$box_w" -eq 800 ] && [ "$box_h" -eq 600 ]; then
   largest=$(pamarith -difference "$work/shown.pam" "$work/frame1.pam" | pamsumm -max -brief)
   [ "$largest" -eq 0 ] || fail "the first frame is not the replay's frame 1 (differs by up to $largest)"
   echo "the first frame is the replay's frame 1, pixel for pixel"
