@@ -184,13 +184,20 @@ TEST(SurfacePainter, PaintsTheLetterboxAndFillsTheBarsOncePerSurface) {
     }
 }
 
-// A frame like `frame` in rows [top, bottom) and different everywhere else.
-TestFrame Repainted(const TestFrame& frame, int top, int bottom) {
+// A frame that differs from `frame` in every pixel.
+TestFrame Repainted(const TestFrame& frame) {
     TestFrame next = frame;
     for (int y = 0; y < next.height; ++y)
-        for (int x = 0; x < next.width; ++x)
-            if (y < top || y >= bottom) next.At(x, y) ^= 0x00808080u;
+        for (int x = 0; x < next.width; ++x) next.At(x, y) ^= 0x00808080u;
     return next;
+}
+
+// What a window shows after `shown` and then the rows [top, bottom) of `next`.
+TestFrame WithRows(const TestFrame& shown, TestFrame next, int top, int bottom) {
+    TestFrame seen = shown;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < seen.width; ++x) seen.At(x, y) = next.At(x, y);
+    return seen;
 }
 
 // Once the window shows a frame, the next is painted and shown in the rows
@@ -206,16 +213,14 @@ TEST(SurfacePainter, ShowsOnlyTheRowsThatChangedSinceTheFrameShown) {
     painter.Shown();
 
     // Rows 100 to 199 changed: the output rows whose centres fall in them.
-    TestFrame second = Repainted(first, 0, first.height);
+    TestFrame second = Repainted(first);
     FrameImage image = second.Image();
     image.changedTop = 100;
     image.changedBottom = 200;
     SDL_Rect shown = painter.Paint(surface, image);
     EXPECT_TRUE(shown.x == 0 && shown.y == 32 + 160 && shown.w == 1280 && shown.h == 160)
         << shown.x << "," << shown.y << " " << shown.w << "x" << shown.h;
-    TestFrame seen = first;
-    for (int y = 100; y < 200; ++y)
-        for (int x = 0; x < seen.width; ++x) seen.At(x, y) = second.At(x, y);
+    TestFrame seen = WithRows(first, second, 100, 200);
     EXPECT_TRUE(ShowsLetterboxed(surface, seen));
 
     painter.Shown();
@@ -304,15 +309,13 @@ TEST(RendererPainter, UploadsOnlyTheRowsThatChanged) {
     SDL_RenderPresent(renderer);
     painter.Shown();
 
-    TestFrame second = Repainted(first, 0, first.height);
+    TestFrame second = Repainted(first);
     FrameImage image = second.Image();
     image.changedTop = 100;
     image.changedBottom = 200;
     ASSERT_TRUE(painter.Paint(renderer, image));
     SDL_RenderPresent(renderer);
-    TestFrame seen = first;
-    for (int y = 100; y < 200; ++y)
-        for (int x = 0; x < seen.width; ++x) seen.At(x, y) = second.At(x, y);
+    TestFrame seen = WithRows(first, second, 100, 200);
     EXPECT_TRUE(ShowsLetterboxed(surface, seen));
     painter.Shown();
     image.unchanged = true;
