@@ -40,12 +40,13 @@ bool FrameRecord::IsFullClear(const FrameCall& call) const {
 
 bool FrameRecord::Add(const FrameCall& call) {
     if (!keeping) return false;
-    const bool clear = std::holds_alternative<ClearCall>(call);
-    oneClear = calls++ == 0 ? IsFullClear(call) : oneClear && !clear;
+    const bool first = calls++ == 0;
+    const bool startsFromClear = first && IsFullClear(call);
+    oneClear = first ? startsFromClear : oneClear && !std::holds_alternative<ClearCall>(call);
     const size_t index = current.size();
     // Only a frame that starts from a cleared back buffer draws a picture
     // that its calls alone decide.
-    if (index == 0 && !IsFullClear(call)) currentValid = false;
+    if (first && !startsFromClear) currentValid = false;
     if (index >= kMaxCalls) currentValid = false;
     const bool matches = holding && index < last.size() && last[index] == call;
     if (currentValid) {
