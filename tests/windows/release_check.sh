@@ -37,10 +37,10 @@ fi
   "SHA256SUMS $linux_dir.tar.gz $zip tarvisk_${version}_amd64.deb " ] ||
   { echo "the release holds: $(ls "$work/out")"; status=1; }
 
-# Dated from the commit: the archives' entries (the zip's to its 2 seconds) and
-# the executables' PE time stamp.
+# Dated from the commit: the archives' entries (the zip's to its 2 seconds:
+# zip rounds an odd second up) and the executables' PE time stamp.
 epoch=$(git -C "$root" log -1 --format=%ct)
-zip_time=$(TZ=UTC date -d "@$((epoch - epoch % 2))" +%Y%m%d.%H%M%S)
+zip_time=$(TZ=UTC date -d "@$((epoch + epoch % 2))" +%Y%m%d.%H%M%S)
 tar_time=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
 if zipinfo -T "$work/out/$zip" | grep -E '^[-d]' | grep -v " $zip_time "; then
   echo "zip entries not dated $zip_time"; status=1
