@@ -101,6 +101,50 @@ TEST_P(RasterTest, TrianglesSharingAnEdgeCoverEachPixelOnce) {
     }
 }
 
+// Rows where a triangle lies wholly beside the target are not walked: the
+// pixels inside must be those it covers when the whole of it is on screen.
+// Each triangle is drawn into a 16 x 16 target, and shifted by whole pixels
+// into a 640 x 640 target that holds it all, whose middle is then cut out.
+TEST_P(RasterTest, TrianglesReachingFarBeyondTheTargetCoverTheSamePixelsInside) {
+    const struct {
+        const char* name;
+        float x[3], y[3];
+    } cases[] = {
+        // Beside the target in some of its rows, inside in others, each
+        // edge moving either way.
+        {"left of it above, inside below", {-300.0f, -40.0f, 12.6f}, {-2.5f, 3.3f, 14.9f}},
+        {"inside above, right of it below", {5.0f, 300.0f, 40.0f}, {0.5f, 2.0f, 15.5f}},
+        {"right of it above, inside below", {30.0f, 300.0f, -2.0f}, {0.5f, 8.0f, 15.5f}},
+        {"inside above, left of it below", {-300.0f, 10.0f, -30.0f}, {1.0f, 1.5f, 14.0f}},
+        {"a thin wedge: left of it, across, right of it",
+         {-60.0f, 70.0f, 70.0f},
+         {1.3f, 14.2f, 15.6f}},
+        {"a sliver with rows of no pixel", {-280.0f, 290.0f, 290.0f}, {-2.7f, 18.6f, 18.3f}},
+        {"wholly beside the target", {20.0f, 280.0f, 60.0f}, {-250.0f, 8.0f, 270.0f}},
+    };
+    constexpr int kSmall = 16, kLarge = 640, kShift = 312;
+    for (const auto& c : cases) {
+        auto triangle = [&](float shift) {
+            std::vector<ScreenVertex> v;
+            for (int i = 0; i < 3; ++i) v.push_back(V(c.x[i] + shift, c.y[i] + shift));
+            return v;
+        };
+        Open(kLarge, kLarge);
+        const std::set<int> whole = CoverageOf(triangle(static_cast<float>(kShift)));
+        ASSERT_EQ(device->Release(), 0u);
+        device = nullptr;
+        std::set<int> inside;
+        for (int p : whole) {
+            const int x = p % kLarge - kShift, y = p / kLarge - kShift;
+            if (x >= 0 && x < kSmall && y >= 0 && y < kSmall) inside.insert(y * kSmall + x);
+        }
+        Open(kSmall, kSmall);
+        EXPECT_EQ(CoverageOf(triangle(0.0f)), inside) << c.name;
+        ASSERT_EQ(device->Release(), 0u);
+        device = nullptr;
+    }
+}
+
 TEST_P(RasterTest, VerticesThatAreNotNumbersDrawNothing) {
     Open(8, 8);
     const float nan = std::nanf(""), inf = INFINITY;

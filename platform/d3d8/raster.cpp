@@ -20,19 +20,31 @@ int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
 // First row whose centre lies at or below y: ceil(y / one).
 int FirstRowAtOrBelow(int32_t y) { return static_cast<int>(FloorDiv(y + kOne - 1, kOne)); }
 
-// The first pixel whose centre lies at or right of an edge, row by row.
-// Top-left rule: a centre exactly on a left edge is in, on a right edge out;
-// both come out as ceil(x), taken exactly as a quotient and remainder.
+// An edge from its top to its bottom end, dy > 0.
+struct Edge {
+    FixedPoint top, bottom;
+    int64_t dx() const { return int64_t{bottom.x} - top.x; }
+    int64_t dy() const { return int64_t{bottom.y} - top.y; }
+    // x at the row's centre line, times kOne * dy, rounded up by the
+    // divisor less one: the numerator of the first pixel at or right of it.
+    int64_t Numerator(int row) const {
+        return int64_t{top.x} * dy() + (row * kOne - top.y) * dx() + kOne * dy() - 1;
+    }
+    // The first pixel whose centre lies at or right of the edge in a row.
+    // Top-left rule: a centre exactly on a left edge is in, on a right edge
+    // out; both come out as ceil(x), taken exactly as a quotient.
+    int64_t PixelAt(int row) const { return FloorDiv(Numerator(row), kOne * dy()); }
+};
+
+// The same pixel row by row, stepped with a quotient and remainder.
 class EdgeStepper {
 public:
-    EdgeStepper(FixedPoint top, FixedPoint bottom, int row) {
-        const int64_t dy = bottom.y - top.y, dx = bottom.x - top.x;
-        denominator = kOne * dy;
-        // x at the row, times `denominator`: top.x * dy + (row * one - top.y) * dx.
-        const int64_t n = int64_t{top.x} * dy + (row * kOne - top.y) * dx + denominator - 1;
+    EdgeStepper(const Edge& edge, int row) {
+        denominator = kOne * edge.dy();
+        const int64_t n = edge.Numerator(row);
         pixel = FloorDiv(n, denominator);
         remainder = n - pixel * denominator;
-        const int64_t step = kOne * dx;
+        const int64_t step = kOne * edge.dx();
         stepPixels = FloorDiv(step, denominator);
         stepRemainder = step - stepPixels * denominator;
     }
@@ -49,6 +61,39 @@ public:
 private:
     int64_t denominator, pixel, remainder, stepPixels, stepRemainder;
 };
+
+// Narrows rows [*begin, *end) to those where `inside` holds, for a
+// condition that changes at most once down the rows, in the direction
+// given: true then false (`fromTop`), or false then true. A binary search
+// over the exact pixel, so no row with a span is ever skipped.
+template <typename Inside>
+void Narrow(int* begin, int* end, bool fromTop, Inside inside) {
+    if (*begin >= *end) return;
+    if (fromTop ? inside(*end - 1) : inside(*begin)) return;  // every row
+    int lo = *begin, hi = *end;  // the first row where the condition has changed
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (inside(mid) != fromTop)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    if (fromTop)
+        *end = lo;
+    else
+        *begin = lo;
+}
+
+// Rows of a half where the left edge lies left of the scissor's right side
+// and the right edge right of its left side. The rest hold no pixel: a
+// triangle reaching far beyond the viewport (it is clipped only outside the
+// guard band) would otherwise be walked down all its rows there.
+void RowsInScissor(const Edge& left, const Edge& right, const PixelRect& scissor, int* begin,
+                   int* end) {
+    // An edge's pixel moves one way down the rows: right when dx >= 0.
+    Narrow(begin, end, left.dx() >= 0, [&](int y) { return left.PixelAt(y) < scissor.right; });
+    Narrow(begin, end, right.dx() <= 0, [&](int y) { return right.PixelAt(y) > scissor.left; });
+}
 
 // The first span into a row that a whole-row clear left pending writes the
 // clear values with its own (a fresh row): the clear writes only what lies
@@ -84,18 +129,19 @@ void WalkTriangle(const FixedPoint vertices[3], const PixelRect& scissor, SpanFu
 
     const int top = FirstRowAtOrBelow(v0.y), middle = FirstRowAtOrBelow(v1.y),
               bottom = FirstRowAtOrBelow(v2.y);
+    const Edge longEdge{v0, v2};
     const struct {
-        FixedPoint from, to;
+        Edge shortEdge;
         int begin, end;
-    } halves[2] = {{v0, v1, top, middle}, {v1, v2, middle, bottom}};
+    } halves[2] = {{{v0, v1}, top, middle}, {{v1, v2}, middle, bottom}};
 
     for (const auto& half : halves) {
-        const int begin = std::max(half.begin, scissor.top),
-                  end = std::min(half.end, scissor.bottom);
+        int begin = std::max(half.begin, scissor.top), end = std::min(half.end, scissor.bottom);
+        const Edge& leftEdge = longEdgeLeft ? longEdge : half.shortEdge;
+        const Edge& rightEdge = longEdgeLeft ? half.shortEdge : longEdge;
+        RowsInScissor(leftEdge, rightEdge, scissor, &begin, &end);
         if (begin >= end) continue;
-        EdgeStepper longEdge(v0, v2, begin), shortEdge(half.from, half.to, begin);
-        EdgeStepper& left = longEdgeLeft ? longEdge : shortEdge;
-        EdgeStepper& right = longEdgeLeft ? shortEdge : longEdge;
+        EdgeStepper left(leftEdge, begin), right(rightEdge, begin);
         for (int y = begin; y < end; ++y) {
             const int xl = std::max(left.Pixel(), scissor.left);
             const int xr = std::min(right.Pixel(), scissor.right);
