@@ -791,3 +791,40 @@ TEST_F(DeviceTest, WideAndNarrowSpansDrawTheSamePixels) {
 }
 
 }  // namespace
+
+// Spans starting at every pixel of a group, over coordinates so large that
+// a float's rounding decides the texel: both widths round alike.
+TEST_F(DeviceTest, WideAndNarrowSpansRoundAlikeWhereverASpanStarts) {
+    if (!d3d8::WideSpansAvailable()) GTEST_SKIP() << "no AVX2 here";
+    Open(96, 64);
+    IDirect3DTexture8* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(64, 64, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture),
+              D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < 64; ++y)
+        for (UINT x = 0; x < 64; ++x)
+            static_cast<uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] =
+                0xFF000000u | (y << 10) | x;
+    texture->UnlockRect(0);
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    // The left edge slants, so rows start at every x; far to the right.
+    const std::vector<ScreenVertex> triangle = {V(0, 0, ~0u, 0.5f, 0, 0, 1.0f),
+                                                V(96, 0, ~0u, 0.5f, 3000, 0, 0.1f),
+                                                V(96, 64, ~0u, 0.5f, 3000, 2000, 0.1f)};
+    std::vector<uint32_t> frames[2];
+    for (bool wide : {false, true}) {
+        d3d8::AllowWideSpans(wide);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        DrawScreen(triangle);
+        frames[wide] = Frame();
+    }
+    d3d8::AllowWideSpans(true);
+    EXPECT_GT(std::set<uint32_t>(frames[1].begin(), frames[1].end()).size(), 500u);
+    size_t differ = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[1][i];
+    EXPECT_EQ(differ, 0u);
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}

@@ -15,6 +15,10 @@
 
 // ---- Shared arithmetic ----------------------------------------------------------
 
+// Where a row's colour planes are evaluated from: x rounded down to a
+// multiple of this, the widest group.
+constexpr int kPlaneOrigin = 8;
+
 double PlaneValue(const Plane& p, double x, double y) { return p.c + p.dx * x + p.dy * y; }
 
 // Into 0..high; not a number becomes 0.
@@ -330,12 +334,17 @@ void Groups(const SpanSetup& s, int y, int xs, int xe) {
     const int xg = xs & ~(kLanes - 1);
     DepthStage<D, LessEqual, DepthWrite, Fresh> depth;
     depth.Begin(s, y, xs, xe, xg);
+    // The colour planes start from the same pixel at either width (a
+    // multiple of the widest group), so that each pixel's float arithmetic,
+    // and so its rounding, is the same at both.
+    static_assert(kPlaneOrigin % kLanes == 0);
+    const int xo = xs & ~(kPlaneOrigin - 1);
     ColourStage<C, PowerOfTwo> colour;
-    colour.Begin(s, xg, y);
+    colour.Begin(s, xo, y);
     TargetStage<T> target;
     target.Begin(s, y);
 
-    Floats offset = LaneOffsets();
+    Floats offset = LaneOffsets() + Fill(static_cast<float>(xg - xo));
     const Floats step = Fill(static_cast<float>(kLanes));
     auto group = [&]<bool Edge>(int x, Ints cover) {
         const Ints pass = depth.template Test<Edge>(cover, x);
