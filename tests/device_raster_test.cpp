@@ -7,6 +7,7 @@
 #include <set>
 
 #include "device_fixture.h"
+#include "platform/d3d8/device.h"
 #include "platform/d3d8/span.h"
 #include "scene/textured_box.h"
 
@@ -591,6 +592,53 @@ TEST_F(DeviceTest, SixteenBitFramesReadBackAsTheirColours) {
 
 // A clear of whole rows is filled in later; a second one of another colour
 // over other rows must leave the first one's rows their colour.
+// Rows that only a clear wrote go to the presentation unfilled, and stay
+// waiting in the back buffer: every frame must still show them as the clear
+// colour, and what was drawn stays (the back buffer is kept across Present).
+TEST_F(DeviceTest, RowsOnlyAClearWroteShowItsColourFrameAfterFrame) {
+    const D3DFORMAT formats[][2] = {{D3DFMT_X8R8G8B8, D3DFMT_D24X8}, {D3DFMT_R5G6B5, D3DFMT_D16}};
+    auto band = [](float top, float bottom, DWORD colour) {
+        return std::vector<ScreenVertex>{V(0, top, colour),     V(13, top, colour),
+                                         V(13, bottom, colour), V(0, top, colour),
+                                         V(13, bottom, colour), V(0, bottom, colour)};
+    };
+    for (const bool keep : {true, false}) {
+        for (const auto& f : formats) {
+            // An odd width: a 16-bit row ends inside a 32-bit word.
+            Open(13, 9, f[0], f[1]);
+            dynamic_cast<d3d8::Device*>(device)->KeepUnchangedPictures(keep);
+            auto expect = [&](const char* step, const uint32_t(&rows)[9]) {
+                const std::vector<uint32_t> frame = Frame();
+                for (int y = 0; y < 9; ++y)
+                    for (int x = 0; x < 13; ++x)
+                        ASSERT_EQ(Pixel(frame, x, y), rows[y])
+                            << step << ", format " << f[0] << ", keep " << keep << " at " << x
+                            << "," << y;
+            };
+            constexpr uint32_t B = 0x0000FF, R = 0xFF0000, G = 0x00FF00, Y = 0xFFFF00;
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+            DrawScreen(band(2, 4, 0xFFFF0000));
+            expect("red band", {B, B, R, R, B, B, B, B, B});
+            expect("presented again", {B, B, R, R, B, B, B, B, B});
+            DrawScreen(band(5, 7, 0xFF00FF00));
+            expect("green band, no clear", {B, B, R, R, B, G, G, B, B});
+            const D3DRECT top{0, 0, 13, 2};
+            device->Clear(1, &top, D3DCLEAR_TARGET, 0xFFFFFF00, 1.0f, 0);
+            expect("top rows cleared yellow", {Y, Y, R, R, B, G, G, B, B});
+            // Two frames from one clear each, the rows above only cleared in both
+            // (but drawn into before them).
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+            DrawScreen(band(5, 7, 0xFF00FF00));
+            expect("cleared, green band", {B, B, B, B, B, G, G, B, B});
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+            DrawScreen(band(6, 8, 0xFF00FF00));
+            expect("cleared, green band lower", {B, B, B, B, B, B, G, G, B});
+            ASSERT_EQ(device->Release(), 0u);
+            device = nullptr;
+        }
+    }
+}
+
 TEST_F(DeviceTest, FullWidthClearsOfTwoColoursKeepTheirRows) {
     Open(8, 6);
     const D3DRECT upper{0, 0, 8, 2}, lower{0, 2, 8, 6};

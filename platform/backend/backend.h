@@ -29,6 +29,12 @@ struct FrameImage {
     // the frame presented before; by default every row may have changed.
     int changedTop = 0;
     int changedBottom = std::numeric_limits<int>::max();
+    // Rows that a clear left to the presentation, for a backend that fills
+    // them itself (Backend::FillsClearedRows): where clearedRows[y] is
+    // non-zero, row y is the pixel value clearedWord (repeated to 32 bits)
+    // across, whatever `pixels` holds there. Null: every row is in `pixels`.
+    const unsigned char* clearedRows = nullptr;
+    unsigned clearedWord = 0;
 };
 
 // Our software device's Direct3D object; null for another SDK version than
@@ -68,6 +74,9 @@ public:
     // Shows one finished frame; paces to the presentation interval where the
     // backend has a display.
     virtual void Present(const FrameImage& frame) = 0;
+    // Whether Present takes rows that only a clear wrote as FrameImage's
+    // clearedRows, so that the device need not fill them first.
+    virtual bool FillsClearedRows() const { return false; }
 
     // Turns pending input into window messages (through PostInputMessage).
     // Called by PeekMessageA when the thread's queue holds nothing.

@@ -244,9 +244,9 @@ void Device::ForgetPicture() {
 }
 
 // A row that only the clear wrote, now and in the frame presented last, with
-// the same value, holds the same pixels: the backend need not send it again,
-// nor need it be filled again (it was, at the last Present).
-void Device::FindChangedRows(platform::FrameImage* frame) {
+// the same value, holds the same pixels: the backend need not send it again.
+// Nor need it be filled again, if the last Present filled it.
+void Device::FindChangedRows(platform::FrameImage* frame, bool filledAtPresent) {
     if (!record.Keeping()) return;  // every frame in full
     const PendingRows& pending = backBuffer.pending;
     if (pending.count == 0) {
@@ -266,7 +266,7 @@ void Device::FindChangedRows(platform::FrameImage* frame) {
     for (int y = 0; y < height; ++y) {
         const uint8_t cleared = pending.rows[y];
         if (cleared != 0 && clearedRows[y] != 0) {
-            backBuffer.Settled(y);
+            if (filledAtPresent) backBuffer.Settled(y);
         } else {
             top = std::min(top, y);
             bottom = y + 1;
@@ -284,23 +284,32 @@ void Device::KeepUnchangedPictures(bool keep) {
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     // The whole back buffer goes to the device window, whatever the rectangles.
+    platform::Backend& backend = platform::GetBackend();
     const bool unchanged = record.Unchanged();
     if (!unchanged) RunHeld();
+    // Rows that only a clear wrote go as they are to a backend that fills
+    // them itself, and stay waiting here; otherwise they are filled now.
+    const bool backendFills = backend.FillsClearedRows();
     platform::FrameImage frame;
     frame.unchanged = unchanged;
     if (unchanged) {
         frame.changedBottom = 0;
     } else {
-        FindChangedRows(&frame);
+        FindChangedRows(&frame, !backendFills);
     }
     record.EndFrame();
-    backBuffer.SettleAll();
+    if (!backendFills) {
+        backBuffer.SettleAll();
+    } else if (backBuffer.pending.count != 0) {
+        frame.clearedRows = backBuffer.pending.rows.data();
+        frame.clearedWord = backBuffer.pending.word;
+    }
     frame.pixels = backBuffer.pixels.get();
     frame.width = backBuffer.width;
     frame.height = backBuffer.height;
     frame.pitch = backBuffer.pitch;
     frame.format = backBuffer.format;
-    platform::GetBackend().Present(frame);
+    backend.Present(frame);
     return D3D_OK;
 }
 

@@ -224,7 +224,7 @@ private:
     void ForgetPicture();
     // At Present, before the cleared rows are filled: the rows that may
     // differ from the frame presented last.
-    void FindChangedRows(platform::FrameImage* frame);
+    void FindChangedRows(platform::FrameImage* frame, bool filledAtPresent);
 
     Direct3D* creator;
     HWND window;

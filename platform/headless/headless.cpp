@@ -1,5 +1,8 @@
 #include "platform/headless/headless.h"
 
+#include <emmintrin.h>
+
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -7,6 +10,15 @@
 
 namespace platform::headless {
 namespace {
+
+// Fills bytes with a 32-bit value repeated, in memory order, 16 bytes a store.
+void FillWord(unsigned char* dest, size_t bytes, uint32_t word) {
+    const __m128i pattern = _mm_set1_epi32(static_cast<int>(word));
+    size_t i = 0;
+    for (; i + 16 <= bytes; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), pattern);
+    for (; i < bytes; ++i) dest[i] = static_cast<unsigned char>(word >> (8 * (i % 4)));
+}
 
 class HeadlessBackend final : public Backend {
 public:
@@ -48,14 +60,20 @@ public:
     }
     void ClosePresentation() override {}
 
+    bool FillsClearedRows() const override { return true; }
+
     void Present(const FrameImage& frame) override {
         ++framesPresented;
         const int rowBytes = frame.width * BytesPerPixel(frame.format);
         lastPixels.resize(static_cast<size_t>(rowBytes) * frame.height);
         const auto* source = static_cast<const unsigned char*>(frame.pixels);
-        for (int y = 0; y < frame.height; ++y)
-            std::memcpy(&lastPixels[static_cast<size_t>(y) * rowBytes],
-                        source + static_cast<ptrdiff_t>(y) * frame.pitch, rowBytes);
+        for (int y = 0; y < frame.height; ++y) {
+            unsigned char* row = &lastPixels[static_cast<size_t>(y) * rowBytes];
+            if (frame.clearedRows != nullptr && frame.clearedRows[y] != 0)
+                FillWord(row, rowBytes, frame.clearedWord);
+            else
+                std::memcpy(row, source + static_cast<ptrdiff_t>(y) * frame.pitch, rowBytes);
+        }
         lastFrame = frame;
         lastFrame.pixels = lastPixels.data();
         lastFrame.pitch = rowBytes;
