@@ -13,26 +13,32 @@
 // defined in span.h, say): compiled for AVX2, its copy could stand in for
 // the one used elsewhere.
 
+// Everything a span calls is inlined into it, so that its stages' state
+// stays in registers rather than in memory behind a call.
+#define SPAN_INLINE [[gnu::always_inline]] inline
+
 // ---- Shared arithmetic ----------------------------------------------------------
 
 // Where a row's colour planes are evaluated from: x rounded down to a
 // multiple of this, the widest group.
 constexpr int kPlaneOrigin = 8;
 
-double PlaneValue(const Plane& p, double x, double y) { return p.c + p.dx * x + p.dy * y; }
+SPAN_INLINE double PlaneValue(const Plane& p, double x, double y) {
+    return p.c + p.dx * x + p.dy * y;
+}
 
 // Into 0..high; not a number becomes 0.
-double Clamp(double v, double high) { return v > 0.0 ? (v < high ? v : high) : 0.0; }
+SPAN_INLINE double Clamp(double v, double high) { return v > 0.0 ? (v < high ? v : high) : 0.0; }
 
 // A plane along one row: its value at the row's first group, plus its step
 // per pixel times each lane's offset from there (no accumulated error).
 struct RowPlane {
     Floats start, dx;
-    void Begin(const Plane& p, double x, double y) {
+    SPAN_INLINE void Begin(const Plane& p, double x, double y) {
         start = Fill(static_cast<float>(PlaneValue(p, x, y)));
         dx = Fill(static_cast<float>(p.dx));
     }
-    Floats At(Floats offset) const { return start + dx * offset; }
+    SPAN_INLINE Floats At(Floats offset) const { return start + dx * offset; }
 };
 
 // ---- Depth: test and write ------------------------------------------------------
@@ -43,7 +49,7 @@ struct RowPlane {
 struct DepthRow {
     Longs values, step;
 
-    void Begin(const SpanSetup& s, int y, int xs, int xe, int xg) {
+    SPAN_INLINE void Begin(const SpanSetup& s, int y, int xs, int xe, int xg) {
         auto fixed = [&](int x) {
             const double v = Clamp(PlaneValue(s.depthValue, x, y), s.depthMax);
             return static_cast<uint64_t>(v * 4294967296.0);
@@ -65,19 +71,19 @@ struct DepthRow {
         values = LoadLongs(lane);
         step = FillLongs(perPixel * kLanes);
     }
-    Ints Values() const { return HighHalves(values); }  // the integer parts
-    void Next() { values = values + step; }
+    SPAN_INLINE Ints Values() const { return HighHalves(values); }  // the integer parts
+    SPAN_INLINE void Next() { values = values + step; }
 };
 
 struct DepthCompare {
     Ints less, equal, greater;
-    void Begin(int pass) {
+    SPAN_INLINE void Begin(int pass) {
         less = Fill(pass & kDepthLess ? -1 : 0);
         equal = Fill(pass & kDepthEqual ? -1 : 0);
         greater = Fill(pass & kDepthGreater ? -1 : 0);
     }
     // a and b are signed-comparable.
-    Ints Pass(Ints cover, Ints a, Ints b) const {
+    SPAN_INLINE Ints Pass(Ints cover, Ints a, Ints b) const {
         const Ints gt = Greater(a, b);
         const Ints lt = Greater(b, a);
         const Ints eq = Equal(a, b);
@@ -98,14 +104,14 @@ struct DepthStage {
     DepthRow values;
     DepthCompare compare;
 
-    void Begin(const SpanSetup& s, int y, int xs, int xe, int xg) {
+    SPAN_INLINE void Begin(const SpanSetup& s, int y, int xs, int xe, int xg) {
         row = s.depth + static_cast<ptrdiff_t>(y) * s.depthPitch;
         clear = Fill(static_cast<int>(s.clearDepth));
         values.Begin(s, y, xs, xe, xg);
         compare.Begin(s.depthPass);
     }
     template <bool Edge>
-    Ints Test(Ints cover, int x) {
+    SPAN_INLINE Ints Test(Ints cover, int x) {
         uint8_t* p = row + x * (Kind == DepthKind::U32 ? 4 : 2);
         const Ints z = values.Values();
         const Ints old = Fresh ? clear : Kind == DepthKind::U32 ? Load32(p) : Load16(p);
@@ -135,17 +141,17 @@ struct DepthStage {
         }
         return pass;
     }
-    void Next() { values.Next(); }
+    SPAN_INLINE void Next() { values.Next(); }
 };
 
 template <bool LessEqual, bool Write, bool Fresh>
 struct DepthStage<DepthKind::None, LessEqual, Write, Fresh> {
-    void Begin(const SpanSetup&, int, int, int, int) {}
+    SPAN_INLINE void Begin(const SpanSetup&, int, int, int, int) {}
     template <bool Edge>
-    Ints Test(Ints cover, int) {
+    SPAN_INLINE Ints Test(Ints cover, int) {
         return Edge ? cover : Fill(-1);
     }
-    void Next() {}
+    SPAN_INLINE void Next() {}
 };
 
 // ---- Colour: texture, diffuse, or their product ---------------------------------
@@ -157,7 +163,7 @@ struct Sampler {
     Count shift;
     Floats width, height, invWidth, invHeight, lastU, lastV;
 
-    void Begin(const SpanSetup& s) {
+    SPAN_INLINE void Begin(const SpanSetup& s) {
         texels = s.texels;
         widthMask = Fill(s.texWidth - 1);
         heightMask = Fill(s.texHeight - 1);
@@ -174,7 +180,7 @@ struct Sampler {
 
     // t mod size for t >= 0 in texels, exact below 2^24, clamped so that no
     // value (however wild) indexes outside the texture.
-    static Floats Wrap(Floats t, Floats size, Floats inverse, Floats last) {
+    SPAN_INLINE static Floats Wrap(Floats t, Floats size, Floats inverse, Floats last) {
         const Floats zero = Fill(0.0f);
         const Floats whole = ToFloats(Truncate(t));
         const Floats turns = ToFloats(Truncate(whole * inverse));
@@ -184,7 +190,7 @@ struct Sampler {
         return Min(Max(r, zero), last);
     }
 
-    Ints Fetch(Floats u, Floats v) const {
+    SPAN_INLINE Ints Fetch(Floats u, Floats v) const {
         if constexpr (PowerOfTwo) {
             const Ints iu = Truncate(u) & widthMask;
             const Ints iv = Truncate(v) & heightMask;
@@ -198,12 +204,12 @@ struct Sampler {
 };
 
 // One diffuse channel, perspective-correct, rounded into 0..255.
-Ints Channel(const RowPlane& p, Floats offset, Floats w) {
+SPAN_INLINE Ints Channel(const RowPlane& p, Floats offset, Floats w) {
     return Round(Min(Max(p.At(offset) * w, Fill(0.0f)), Fill(255.0f)));
 }
 
 // round(a * b / 255) for bytes a (the low byte of texel) and b.
-Ints Product(Ints texel, Ints b) {
+SPAN_INLINE Ints Product(Ints texel, Ints b) {
     const Ints x = MulLow16(texel & Fill(0xFF), b) + Fill(128);
     return (x + (x >> 8)) >> 8;
 }
@@ -213,7 +219,7 @@ struct ColourStage {
     RowPlane rhw, u, v, red, green, blue;
     Sampler<PowerOfTwo> sampler;
 
-    void Begin(const SpanSetup& s, double x, double y) {
+    SPAN_INLINE void Begin(const SpanSetup& s, double x, double y) {
         rhw.Begin(s.rhw, x, y);
         if constexpr (Kind != ColourKind::Diffuse) {
             u.Begin(s.u, x, y);
@@ -227,7 +233,7 @@ struct ColourStage {
         }
     }
 
-    Ints Shade(Floats offset) const {
+    SPAN_INLINE Ints Shade(Floats offset) const {
         const Floats r = rhw.At(offset);
         const Ints opaque = Fill(static_cast<int>(0xFF000000u));
         if constexpr (Kind == ColourKind::Texture) {
@@ -257,7 +263,7 @@ struct TargetStage;
 struct TargetRow {
     uint8_t* row;
     Ints clear;
-    void Begin(const SpanSetup& s, int y) {
+    SPAN_INLINE void Begin(const SpanSetup& s, int y) {
         row = s.colour + static_cast<ptrdiff_t>(y) * s.colourPitch;
         clear = Fill(static_cast<int>(s.clearColour));
     }
@@ -266,12 +272,12 @@ struct TargetRow {
 template <>
 struct TargetStage<TargetKind::Argb32> : TargetRow {
     template <bool Fresh>
-    void Write(int x, Ints c, Ints pass) const {
+    SPAN_INLINE void Write(int x, Ints c, Ints pass) const {
         uint8_t* p = row + x * 4;
         // A whole group needs no read of what it covers.
         Store32(p, All(pass) ? c : Select(pass, c, Fresh ? clear : Load32(p)));
     }
-    void Clear(int x) const { Store32(row + x * 4, clear); }
+    SPAN_INLINE void Clear(int x) const { Store32(row + x * 4, clear); }
 };
 
 template <>
@@ -281,33 +287,33 @@ struct TargetStage<TargetKind::Packed16> : TargetRow {
     struct Field {
         Count right, left;
         Ints mask;
-        void Begin(int from, int drop, int to) {
+        SPAN_INLINE void Begin(int from, int drop, int to) {
             right = CountOf(from + drop);
             mask = Fill((1 << (8 - drop)) - 1);
             left = CountOf(to);
         }
-        Ints Of(Ints c) const { return ShiftLeft(ShiftRight(c, right) & mask, left); }
+        SPAN_INLINE Ints Of(Ints c) const { return ShiftLeft(ShiftRight(c, right) & mask, left); }
     };
     Field red, green, blue;
-    void Begin(const SpanSetup& s, int y) {
+    SPAN_INLINE void Begin(const SpanSetup& s, int y) {
         TargetRow::Begin(s, y);
         red.Begin(16, s.redDrop, s.redShift);
         green.Begin(8, s.greenDrop, s.greenShift);
         blue.Begin(0, s.blueDrop, s.blueShift);
     }
     template <bool Fresh>
-    void Write(int x, Ints c, Ints pass) const {
+    SPAN_INLINE void Write(int x, Ints c, Ints pass) const {
         uint8_t* p = row + x * 2;
         Store16(p, Select(pass, red.Of(c) | green.Of(c) | blue.Of(c), Fresh ? clear : Load16(p)));
     }
-    void Clear(int x) const { Store16(row + x * 2, clear); }
+    SPAN_INLINE void Clear(int x) const { Store16(row + x * 2, clear); }
 };
 
 template <>
 struct TargetStage<TargetKind::Rgb24> : TargetRow {
     // Three-byte rows are filled at the clear: never fresh.
     template <bool Fresh>
-    void Write(int x, Ints c, Ints pass) const {
+    SPAN_INLINE void Write(int x, Ints c, Ints pass) const {
         static_assert(!Fresh);
         uint32_t colour[kLanes];
         int32_t mask[kLanes];
@@ -346,7 +352,7 @@ void Groups(const SpanSetup& s, int y, int xs, int xe) {
 
     Floats offset = LaneOffsets() + Fill(static_cast<float>(xg - xo));
     const Floats step = Fill(static_cast<float>(kLanes));
-    auto group = [&]<bool Edge>(int x, Ints cover) {
+    auto group = [&]<bool Edge>(int x, Ints cover) __attribute__((always_inline)) {
         const Ints pass = depth.template Test<Edge>(cover, x);
         if (Any(pass))
             target.template Write<Fresh>(x, colour.Shade(offset), pass);
@@ -357,7 +363,7 @@ void Groups(const SpanSetup& s, int y, int xs, int xe) {
     };
     // The lanes of group x that lie in the span.
     const Ints lanes = LaneIndices(), beforeFirst = Fill(xs - 1), end = Fill(xe);
-    auto cover = [&](int x) {
+    auto cover = [&](int x) __attribute__((always_inline)) {
         const Ints lane = Fill(x) + lanes;
         return Greater(lane, beforeFirst) & Greater(end, lane);
     };
@@ -421,3 +427,5 @@ SpanFunction SpanOfThisWidth(DepthKind depth, bool lessEqual, ColourKind colour,
     }
     return nullptr;
 }
+
+#undef SPAN_INLINE
