@@ -296,6 +296,48 @@ TEST_P(RasterTest, DepthFunctionsAndWriteMask) {
     }
 }
 
+// The first spans into cleared rows test each pixel against the clear
+// depth, also where a span's depths cross it: a function that passes both of
+// the span's ends (not-equal, here) must still fail the pixels between.
+TEST_P(RasterTest, FreshRowsTestEveryPixelAgainstTheClearDepth) {
+    Open(64, 2, D3DFMT_X8R8G8B8, D3DFMT_D16);
+    auto drawn = [&](DWORD func, float zLeft, float zRight) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 0.5f, 0);
+        device->SetRenderState(D3DRS_ZFUNC, func);
+        DrawScreen({V(0, 0, ~0u, zLeft), V(64, 0, ~0u, zRight), V(64, 2, ~0u, zRight),
+                    V(0, 0, ~0u, zLeft), V(64, 2, ~0u, zRight), V(0, 2, ~0u, zLeft)});
+        return Covered(Frame(), kWhite);
+    };
+    std::set<int> all, none;
+    for (int i = 0; i < 128; ++i) all.insert(i);
+    auto without = [&](const std::set<int>& drop) {
+        std::set<int> rest;
+        for (int i : all)
+            if (!drop.count(i)) rest.insert(i);
+        return rest;
+    };
+    // In 16 bits the depths pass 0.5 over a dozen pixels, a few of them equal to it.
+    const float left = 0.4999f, right = 0.5001f;
+    const std::set<int> less = drawn(D3DCMP_LESS, left, right);
+    const std::set<int> greater = drawn(D3DCMP_GREATER, left, right);
+    std::set<int> unequal = less;
+    unequal.insert(greater.begin(), greater.end());
+    ASSERT_FALSE(less.empty());
+    ASSERT_FALSE(greater.empty());
+    ASSERT_NE(unequal, all) << "no pixel at the clear depth";
+    EXPECT_EQ(drawn(D3DCMP_NOTEQUAL, left, right), unequal);
+    EXPECT_EQ(drawn(D3DCMP_EQUAL, left, right), without(unequal));
+    EXPECT_EQ(drawn(D3DCMP_LESSEQUAL, left, right), without(greater));
+    EXPECT_EQ(drawn(D3DCMP_GREATEREQUAL, left, right), without(less));
+    EXPECT_EQ(drawn(D3DCMP_ALWAYS, left, right), all);
+    EXPECT_EQ(drawn(D3DCMP_NEVER, left, right), none);
+    // Wholly nearer than the clear: the ends decide for every pixel.
+    EXPECT_EQ(drawn(D3DCMP_LESS, 0.2f, 0.4f), all);
+    EXPECT_EQ(drawn(D3DCMP_NOTEQUAL, 0.2f, 0.4f), all);
+    EXPECT_EQ(drawn(D3DCMP_GREATEREQUAL, 0.2f, 0.4f), none);
+    EXPECT_EQ(drawn(D3DCMP_EQUAL, 0.5f, 0.5f), all);
+}
+
 TEST_P(RasterTest, DepthPrecisionFollowsTheFormat) {
     // Two depths 1/200000 apart: equal in 16 bits, distinct in 24 and 32.
     const struct {

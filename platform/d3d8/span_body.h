@@ -48,6 +48,7 @@ struct RowPlane {
 // to the format's range, so no pixel of the row can leave that range.
 struct DepthRow {
     Longs values, step;
+    uint32_t firstWhole, lastWhole;  // the integer parts at the span's ends
 
     SPAN_INLINE void Begin(const SpanSetup& s, int y, int xs, int xe, int xg) {
         auto fixed = [&](int x) {
@@ -56,6 +57,8 @@ struct DepthRow {
         };
         const uint64_t first = fixed(xs);
         const uint64_t last = fixed(xe - 1);
+        firstWhole = static_cast<uint32_t>(first >> 32);
+        lastWhole = static_cast<uint32_t>(last >> 32);
         const int n = xe - xs;
         // The signed step (rounded towards zero) as a wrapping 64-bit number:
         // every covered pixel's true value is in range.
@@ -95,7 +98,10 @@ struct DepthCompare {
 // them whole) test and write under the cover mask; the groups between cover
 // every lane. With less-or-equal, the value kept is the smaller of the old
 // and the new, and the pixel passes where that is the new one.
-// On a fresh row every lane holds the clear value, unread.
+// On a fresh row every lane holds the clear value, unread; and when both
+// ends of the span pass against it, every pixel between does (the depths
+// run one way from end to end, and each test passes on one side of the clear
+// value, or on it), so the span is drawn `Sure`, testing nothing.
 template <DepthKind Kind, bool LessEqual, bool Write, bool Fresh>
 struct DepthStage {
     static_assert(Write || !Fresh);
@@ -103,17 +109,39 @@ struct DepthStage {
     Ints clear;
     DepthRow values;
     DepthCompare compare;
+    bool sure = false;
 
     SPAN_INLINE void Begin(const SpanSetup& s, int y, int xs, int xe, int xg) {
         row = s.depth + static_cast<ptrdiff_t>(y) * s.depthPitch;
         clear = Fill(static_cast<int>(s.clearDepth));
         values.Begin(s, y, xs, xe, xg);
         compare.Begin(s.depthPass);
+        if constexpr (Fresh) {
+            const int passes = LessEqual ? kDepthLess | kDepthEqual : s.depthPass;
+            auto against = [&](uint32_t z) {
+                return z < s.clearDepth    ? kDepthLess
+                       : z == s.clearDepth ? kDepthEqual
+                                           : kDepthGreater;
+            };
+            sure = (against(values.firstWhole) & passes) && (against(values.lastWhole) & passes) &&
+                   passes != (kDepthLess | kDepthGreater);
+        }
     }
-    template <bool Edge>
+    SPAN_INLINE bool Sure() const { return sure; }
+
+    template <bool Edge, bool Sure>
     SPAN_INLINE Ints Test(Ints cover, int x) {
         uint8_t* p = row + x * (Kind == DepthKind::U32 ? 4 : 2);
         const Ints z = values.Values();
+        if constexpr (Sure) {
+            static_assert(Fresh);
+            const Ints kept = Edge ? Select(cover, z, clear) : z;
+            if constexpr (Kind == DepthKind::U32)
+                Store32(p, kept);
+            else
+                Store16(p, kept);
+            return Edge ? cover : Fill(-1);
+        }
         const Ints old = Fresh ? clear : Kind == DepthKind::U32 ? Load32(p) : Load16(p);
         Ints pass, kept;
         if constexpr (LessEqual) {
@@ -147,7 +175,8 @@ struct DepthStage {
 template <bool LessEqual, bool Write, bool Fresh>
 struct DepthStage<DepthKind::None, LessEqual, Write, Fresh> {
     SPAN_INLINE void Begin(const SpanSetup&, int, int, int, int) {}
-    template <bool Edge>
+    SPAN_INLINE bool Sure() const { return true; }
+    template <bool Edge, bool Sure>
     SPAN_INLINE Ints Test(Ints cover, int) {
         return Edge ? cover : Fill(-1);
     }
@@ -269,13 +298,14 @@ struct TargetRow {
     }
 };
 
+// `Whole`: every lane passes, known before the group.
 template <>
 struct TargetStage<TargetKind::Argb32> : TargetRow {
-    template <bool Fresh>
+    template <bool Fresh, bool Whole>
     SPAN_INLINE void Write(int x, Ints c, Ints pass) const {
         uint8_t* p = row + x * 4;
         // A whole group needs no read of what it covers.
-        Store32(p, All(pass) ? c : Select(pass, c, Fresh ? clear : Load32(p)));
+        Store32(p, Whole || All(pass) ? c : Select(pass, c, Fresh ? clear : Load32(p)));
     }
     SPAN_INLINE void Clear(int x) const { Store32(row + x * 4, clear); }
 };
@@ -301,10 +331,11 @@ struct TargetStage<TargetKind::Packed16> : TargetRow {
         green.Begin(8, s.greenDrop, s.greenShift);
         blue.Begin(0, s.blueDrop, s.blueShift);
     }
-    template <bool Fresh>
+    template <bool Fresh, bool Whole>
     SPAN_INLINE void Write(int x, Ints c, Ints pass) const {
         uint8_t* p = row + x * 2;
-        Store16(p, Select(pass, red.Of(c) | green.Of(c) | blue.Of(c), Fresh ? clear : Load16(p)));
+        const Ints packed = red.Of(c) | green.Of(c) | blue.Of(c);
+        Store16(p, Whole ? packed : Select(pass, packed, Fresh ? clear : Load16(p)));
     }
     SPAN_INLINE void Clear(int x) const { Store16(row + x * 2, clear); }
 };
@@ -312,7 +343,7 @@ struct TargetStage<TargetKind::Packed16> : TargetRow {
 template <>
 struct TargetStage<TargetKind::Rgb24> : TargetRow {
     // Three-byte rows are filled at the clear: never fresh.
-    template <bool Fresh>
+    template <bool Fresh, bool Whole>
     SPAN_INLINE void Write(int x, Ints c, Ints pass) const {
         static_assert(!Fresh);
         uint32_t colour[kLanes];
@@ -352,10 +383,11 @@ void Groups(const SpanSetup& s, int y, int xs, int xe) {
 
     Floats offset = LaneOffsets() + Fill(static_cast<float>(xg - xo));
     const Floats step = Fill(static_cast<float>(kLanes));
-    auto group = [&]<bool Edge>(int x, Ints cover) __attribute__((always_inline)) {
-        const Ints pass = depth.template Test<Edge>(cover, x);
-        if (Any(pass))
-            target.template Write<Fresh>(x, colour.Shade(offset), pass);
+    // Sure: every covered pixel passes its depth test (every group has one).
+    auto group = [&]<bool Edge, bool Sure>(int x, Ints cover) __attribute__((always_inline)) {
+        const Ints pass = depth.template Test<Edge, Sure>(cover, x);
+        if (Sure || Any(pass))
+            target.template Write<Fresh, Sure && !Edge>(x, colour.Shade(offset), pass);
         else if constexpr (Fresh)
             target.Clear(x);
         offset = offset + step;
@@ -368,13 +400,20 @@ void Groups(const SpanSetup& s, int y, int xs, int xe) {
         return Greater(lane, beforeFirst) & Greater(end, lane);
     };
 
-    int x = xg;
-    if (x < xs || xe - x < kLanes) {
-        group.template operator()<true>(x, cover(x));
-        x += kLanes;
+    auto groups = [&]<bool Sure>() __attribute__((always_inline)) {
+        int x = xg;
+        if (x < xs || xe - x < kLanes) {
+            group.template operator()<true, Sure>(x, cover(x));
+            x += kLanes;
+        }
+        for (const int lastWhole = xe - kLanes; x <= lastWhole; x += kLanes)
+            group.template operator()<false, Sure>(x, Ints{});
+        if (x < xe) group.template operator()<true, Sure>(x, cover(x));
+    };
+    if constexpr (Fresh || D == DepthKind::None) {
+        if (depth.Sure()) return groups.template operator()<true>();
     }
-    for (; xe - x >= kLanes; x += kLanes) group.template operator()<false>(x, Ints{});
-    if (x < xe) group.template operator()<true>(x, cover(x));
+    groups.template operator()<false>();
 }
 
 template <DepthKind D, bool LessEqual, ColourKind C, bool PowerOfTwo, TargetKind T>
