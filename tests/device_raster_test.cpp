@@ -464,6 +464,9 @@ TEST_P(TextureTest, PointSamplingAtTexelBoundariesAndWrap) {
          [](int) { return 15; }},
         {"fewer than eight texels", 2, 2, 0, 0, 1, 1, [](int x) { return x / 4; },
          [](int y) { return y / 4; }},
+        // Indices falling along the row: texel 15.5 - x at pixel x.
+        {"mirrored", 16, 1, 31.0f / 32, 0, 15.0f / 32, 1, [](int x) { return 15 - x; },
+         [](int) { return 0; }},
     };
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     for (const auto& c : cases) {

@@ -82,7 +82,7 @@ void Store16(void* p, Ints a) {
 }
 // Four loads; the run of 8 texels that the eight-wide gather may read
 // instead (from at most lastStart) has no use at this width.
-Ints Gather(const uint32_t* base, Ints index, Ints /*lastStart*/) {
+Ints Gather(const uint32_t* base, Ints index, Ints /*lastStart*/, Ints /*lowest*/) {
     int32_t i[kLanes];
     Store32(i, index);
     return {_mm_setr_epi32(static_cast<int>(base[i[0]]), static_cast<int>(base[i[1]]),

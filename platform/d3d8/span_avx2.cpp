@@ -80,14 +80,14 @@ void Store16(void* p, Ints a) {
 // A gather costs far more than a load. Along a row the indices of a group
 // mostly lie within 8 consecutive texels (a texture seen larger than its
 // size): then one load of those 8 and a permute give the same values. The
-// run starts at the smaller of the first and last index (a row's indices
-// run one way where they do not wrap) and at most at lastStart, so that it
+// run starts at the index of lane `lowest` (the span knows which way its
+// indices run where they do not wrap) and at most at lastStart, so that it
 // stays inside the texture; lastStart is negative when a texture has fewer
-// than 8 texels, and then every group gathers.
-Ints Gather(const uint32_t* base, Ints index, Ints lastStart) {
-    const __m256i first = _mm256_permutevar8x32_epi32(index.v, _mm256_setzero_si256());
-    const __m256i last = _mm256_permutevar8x32_epi32(index.v, _mm256_set1_epi32(7));
-    const __m256i start = _mm256_min_epi32(_mm256_min_epi32(first, last), lastStart.v);
+// than 8 texels, and then every group gathers. Any other group, one whose
+// indices lie below the start or 8 or more beyond it, gathers.
+Ints Gather(const uint32_t* base, Ints index, Ints lastStart, Ints lowest) {
+    const __m256i start =
+        _mm256_min_epi32(_mm256_permutevar8x32_epi32(index.v, lowest.v), lastStart.v);
     const __m256i offset = _mm256_sub_epi32(index.v, start);
     if (_mm256_testz_si256(offset, _mm256_set1_epi32(~7))) {
         const __m256i run = _mm256_loadu_si256(

@@ -5,9 +5,10 @@
 //   Floats, Ints, Longs     kLanes floats, 32-bit integers (masks too: all
 //                           bits of a lane set or clear), 64-bit integers
 //   Count                   a shift count, set once per span
-// and the few operations on them used below. Gather(base, index, lastStart)
-// reads base[index] per lane; it may read any 8 texels from base[0] to
-// base[lastStart + 7] on the way.
+// and the few operations on them used below. Gather(base, index, lastStart,
+// lowest) reads base[index] per lane; it may read any 8 texels from base[0]
+// to base[lastStart + 7] on the way, and `lowest` (every lane the same: 0 or
+// kLanes - 1) names the lane whose index is likely the group's smallest.
 //
 // Nothing here may call an inline function of a header (a member function
 // defined in span.h, say): compiled for AVX2, its copy could stand in for
@@ -188,7 +189,7 @@ struct DepthStage<DepthKind::None, LessEqual, Write, Fresh> {
 template <bool PowerOfTwo>
 struct Sampler {
     const uint32_t* texels;
-    Ints widthMask, heightMask, lastStart;
+    Ints widthMask, heightMask, lastStart, lowest;
     Count shift;
     Floats width, height, invWidth, invHeight, lastU, lastV;
 
@@ -223,11 +224,11 @@ struct Sampler {
         if constexpr (PowerOfTwo) {
             const Ints iu = Truncate(u) & widthMask;
             const Ints iv = Truncate(v) & heightMask;
-            return Gather(texels, ShiftLeft(iv, shift) | iu, lastStart);
+            return Gather(texels, ShiftLeft(iv, shift) | iu, lastStart, lowest);
         } else {
             const Floats wu = Wrap(u, width, invWidth, lastU);
             const Floats wv = Wrap(v, height, invHeight, lastV);
-            return Gather(texels, Truncate(wv * width + wu), lastStart);
+            return Gather(texels, Truncate(wv * width + wu), lastStart, lowest);
         }
     }
 };
@@ -254,6 +255,14 @@ struct ColourStage {
             u.Begin(s.u, x, y);
             v.Begin(s.v, x, y);
             sampler.Begin(s);
+            // Along a row u and v each run one way (each is a ratio of two
+            // linear functions of x), so the texel indices of a group, row
+            // after row of the texture, mostly rise or fall with u's lanes
+            // (with v's where u does not change).
+            const double r = PlaneValue(s.rhw, x, y);
+            const double du = s.u.dx * r - PlaneValue(s.u, x, y) * s.rhw.dx;
+            const double dv = s.v.dx * r - PlaneValue(s.v, x, y) * s.rhw.dx;
+            sampler.lowest = Fill((du != 0 ? du : dv) < 0 ? kLanes - 1 : 0);
         }
         if constexpr (Kind != ColourKind::Texture) {
             red.Begin(s.red, x, y);
