@@ -11,7 +11,9 @@
 # Environment: SIZES (default "1280x1024 1920x1080 3840x2160"), SECONDS_MEASURED
 # (default 10), ASSETS (default assets/), MOTION (walk, the default: Up and
 # Left held; still: no key held, the camera at rest, the same picture every
-# frame).
+# frame), RUNS (default 1: more runs every program and size that many times,
+# all of them once before any a second time, and ends with a table of each
+# one's medians; the machine's load moves a single run by a quarter).
 #
 # Counting: utime + stime from /proc over SECONDS_MEASURED seconds while the
 # camera walks or stands, divided by the frames presented meanwhile (that time over
@@ -113,16 +115,52 @@ measure() {
     }'
 }
 
+runs=${RUNS:-1}
+case $runs in '' | *[!0-9]* | 0) echo "RUNS is a number of runs, 1 or more" >&2; exit 2 ;; esac
 echo "| program | path | screen | CPU ms/frame | X server ms/frame | CPU cores | X server cores | first frame ms | peak RSS MB | present Hz | load |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|"
-for entry in "$@"; do
-  given=${entry#*=}
-  program=$(realpath "${given%%:*}")
-  path=auto
-  [ "${given%%:*}" != "$given" ] && path=${given#*:}
-  label=${entry%%=*}
-  [ "$label" = "$entry" ] && label=$(basename "$(dirname "$(dirname "$(dirname "$program")")")")
-  for size in $sizes; do
-    measure "$label" "$program" "$path" "$size"
+for _ in $(seq "$runs"); do
+  for entry in "$@"; do
+    given=${entry#*=}
+    program=$(realpath "${given%%:*}")
+    path=auto
+    [ "${given%%:*}" != "$given" ] && path=${given#*:}
+    label=${entry%%=*}
+    [ "$label" = "$entry" ] && label=$(basename "$(dirname "$(dirname "$(dirname "$program")")")")
+    for size in $sizes; do
+      # In this shell, not a pipe's: the exit trap must see what it starts.
+      measure "$label" "$program" "$path" "$size" >"$work/row"
+      cat "$work/row"
+      cat "$work/row" >>"$work/rows"
+    done
   done
 done
+[ "$runs" -gt 1 ] || exit 0
+
+# Per program, path and screen, in the order first run: the median of each
+# column over the runs that measured (rows with figures).
+echo
+echo "| program | path | screen | runs | median CPU ms/frame | median X server ms/frame | median CPU cores | median X server cores | median load |"
+echo "|---|---|---|---|---|---|---|---|---|"
+awk -F' *\\| *' '
+  NF >= 12 && $5 ~ /^[0-9.]+$/ {
+    key = $2 " | " $3 " | " $4
+    if (!(key in count)) order[++keys] = key
+    n = ++count[key]
+    for (c = 5; c <= 8; c++) value[key, c, n] = $c
+    value[key, 12, n] = $12
+  }
+  function median(key, c,    n, i, j, t, v) {
+    n = count[key]
+    for (i = 1; i <= n; i++) v[i] = value[key, c, i] + 0
+    for (i = 2; i <= n; i++)
+      for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+    return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+  }
+  END {
+    for (k = 1; k <= keys; k++) {
+      key = order[k]
+      printf "| %s | %d | %.2f | %.2f | %.3f | %.3f | %.2f |\n", key, count[key], median(key, 5),
+             median(key, 6), median(key, 7), median(key, 8), median(key, 12)
+    }
+  }' "$work/rows"
