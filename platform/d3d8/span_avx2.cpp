@@ -90,8 +90,9 @@ Ints Gather(const uint32_t* base, Ints index, Ints lastStart, Ints lowest) {
         _mm256_min_epi32(_mm256_permutevar8x32_epi32(index.v, lowest.v), lastStart.v);
     const __m256i offset = _mm256_sub_epi32(index.v, start);
     if (_mm256_testz_si256(offset, _mm256_set1_epi32(~7))) {
-        const __m256i run = _mm256_loadu_si256(
-            reinterpret_cast<const __m256i*>(base + _mm256_cvtsi256_si32(start)));
+        // Here start is not negative: read as unsigned, it needs no widening.
+        const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(start));
+        const __m256i run = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + first));
         return {_mm256_permutevar8x32_epi32(run, offset)};
     }
     return {_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index.v, 4)};
