@@ -89,7 +89,11 @@ Ints Gather(const uint32_t* base, Ints index, Ints /*lastStart*/, Ints /*lowest*
                            static_cast<int>(base[i[2]]), static_cast<int>(base[i[3]]))};
 }
 
-Longs LoadLongs(const uint64_t* lanes) { return {Load32(lanes).v, Load32(lanes + 2).v}; }
+Longs Ramp(uint64_t first, uint64_t step) {
+    const __m128i a =
+        _mm_set_epi64x(static_cast<long long>(first + step), static_cast<long long>(first));
+    return {a, _mm_add_epi64(a, _mm_set1_epi64x(static_cast<long long>(step * 2)))};
+}
 Longs FillLongs(uint64_t value) {
     const __m128i v = _mm_set1_epi64x(static_cast<long long>(value));
     return {v, v};

@@ -98,10 +98,14 @@ Ints Gather(const uint32_t* base, Ints index, Ints lastStart, Ints lowest) {
     return {_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index.v, 4)};
 }
 
-Longs LoadLongs(const uint64_t* lanes) {
-    auto lane = [&](int i) { return static_cast<long long>(lanes[i]); };
-    return {_mm256_setr_epi64x(lane(0), lane(1), lane(4), lane(5)),
-            _mm256_setr_epi64x(lane(2), lane(3), lane(6), lane(7))};
+// Lanes 0, 1, 4, 5 in `even`, 2, 3, 6, 7 in `odd` (as Longs keeps them).
+Longs Ramp(uint64_t first, uint64_t step) {
+    const __m128i pair =
+        _mm_set_epi64x(static_cast<long long>(first + step), static_cast<long long>(first));
+    const __m128i four = _mm_set1_epi64x(static_cast<long long>(step * 4));
+    const __m256i even =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(pair), _mm_add_epi64(pair, four), 1);
+    return {even, _mm256_add_epi64(even, _mm256_set1_epi64x(static_cast<long long>(step * 2)))};
 }
 Longs FillLongs(uint64_t value) {
     const __m256i v = _mm256_set1_epi64x(static_cast<long long>(value));

@@ -4,6 +4,7 @@
 //   kLanes                  pixels in a group
 //   Floats, Ints, Longs     kLanes floats, 32-bit integers (masks too: all
 //                           bits of a lane set or clear), 64-bit integers
+//                           (Ramp(a, d): lane i holds a + i * d, wrapping)
 //   Count                   a shift count, set once per span
 // and the few operations on them used below. Gather(base, index, lastStart,
 // lowest) reads base[index] per lane; it may read any 8 texels from base[0]
@@ -69,10 +70,8 @@ struct DepthRow {
             const uint64_t magnitude = rise / static_cast<uint64_t>(n - 1);
             perPixel = last >= first ? magnitude : 0 - magnitude;
         }
-        uint64_t lane[kLanes];
-        for (int i = 0; i < kLanes; ++i)
-            lane[i] = first + perPixel * static_cast<uint64_t>(static_cast<int64_t>(xg + i - xs));
-        values = LoadLongs(lane);
+        values =
+            Ramp(first + perPixel * static_cast<uint64_t>(static_cast<int64_t>(xg - xs)), perPixel);
         step = FillLongs(perPixel * kLanes);
     }
     SPAN_INLINE Ints Values() const { return HighHalves(values); }  // the integer parts
