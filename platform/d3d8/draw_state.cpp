@@ -36,7 +36,7 @@ DepthChoice PrepareDepth(const DWORD* rs, DepthSurface& depth, DrawState* draw) 
     choice.lessEqual = rs[D3DRS_ZFUNC] == D3DCMP_LESSEQUAL;
     s.depthPass = DepthPassMask(rs[D3DRS_ZFUNC]);
     s.depthWrite = rs[D3DRS_ZWRITEENABLE] != FALSE;
-    s.depth = depth.storage.get();
+    s.depth = depth.Data();
     s.depthSurface = &depth;
     s.depthPitch = depth.pitch * (depth.bits == 16 ? 2 : 4);
     draw->depthScale = depth.MaxValue();

@@ -92,13 +92,13 @@ void ColourSurface::SettleAll() {
 
 void DepthSurface::SettleRow(int y) {
     const int bytes = pitch * (bits == 16 ? 2 : 4);
-    FillRow(storage.get() + static_cast<ptrdiff_t>(y) * bytes, bytes, pending, y);
+    FillRow(Data() + static_cast<ptrdiff_t>(y) * bytes, bytes, pending, y);
 }
 
 void DepthSurface::SettleRowAround(int y, int xs, int xe) {
     const int element = bits == 16 ? 2 : 4;
-    FillRowAround(storage.get() + static_cast<ptrdiff_t>(y) * pitch * element, pitch * element,
-                  element, pending, y, xs, xe);
+    FillRowAround(Data() + static_cast<ptrdiff_t>(y) * pitch * element, pitch * element, element,
+                  pending, y, xs, xe);
 }
 
 void DepthSurface::SettleAll() {
@@ -143,7 +143,8 @@ bool CreateDepthSurface(int bits, int width, int height, DepthSurface* surface) 
     surface->height = height;
     surface->pitch = PaddedPixels(width);
     const size_t element = bits == 16 ? 2 : 4;
-    surface->storage = AllocateAligned(static_cast<size_t>(surface->pitch) * height * element);
+    surface->storage =
+        AllocateAligned(static_cast<size_t>(surface->pitch) * height * element + kDepthOffset);
     return surface->storage != nullptr;
 }
 
@@ -186,7 +187,7 @@ void FillDepth(DepthSurface& surface, const PixelRect& rect, float z) {
         return;
     }
     surface.SettleAll();
-    FillRows(surface.storage.get(), surface.pitch * element, surface.width * element, rect, element,
+    FillRows(surface.Data(), surface.pitch * element, surface.width * element, rect, element,
              _mm_set1_epi32(static_cast<int>(word)));
 }
 

@@ -56,6 +56,13 @@ struct ColourSurface {
     }
 };
 
+// Where the depth buffer starts in its storage. Large allocations start
+// alike within their pages, so without it a pixel's colour and its depth
+// (four bytes each) would share the low 12 bits of their addresses, and the
+// processor would take a depth load for a reload of the colour just stored
+// (4K aliasing): half a page apart they never do.
+inline constexpr size_t kDepthOffset = 2048;
+
 struct DepthSurface {
     int bits = 0;  // 0: no depth buffer
     int width = 0;
@@ -64,6 +71,7 @@ struct DepthSurface {
     AlignedBytes storage;
     PendingRows pending;
 
+    uint8_t* Data() const { return storage.get() + kDepthOffset; }
     bool Present() const { return bits != 0; }
     void Settle(int y) {
         if (pending.count != 0 && pending.rows[y]) SettleRow(y);
