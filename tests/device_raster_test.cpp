@@ -654,6 +654,8 @@ TEST_F(DeviceTest, RowsOnlyAClearWroteShowItsColourFrameAfterFrame) {
             dynamic_cast<d3d8::Device*>(device)->KeepUnchangedPictures(keep);
             auto expect = [&](const char* step, const uint32_t(&rows)[9]) {
                 const std::vector<uint32_t> frame = Frame();
+                // The presentation's copy holds every row: none is left to fill.
+                ASSERT_EQ(platform::headless::LastFrame().clearedRows, nullptr) << step;
                 for (int y = 0; y < 9; ++y)
                     for (int x = 0; x < 13; ++x)
                         ASSERT_EQ(Pixel(frame, x, y), rows[y])

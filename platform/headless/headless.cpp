@@ -77,6 +77,8 @@ public:
         lastFrame = frame;
         lastFrame.pixels = lastPixels.data();
         lastFrame.pitch = rowBytes;
+        lastFrame.clearedRows = nullptr;  // the copy holds every row, filled
+        lastFrame.clearedWord = 0;
         if (presentHook) presentHook(lastFrame);
     }
 
