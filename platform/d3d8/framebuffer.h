@@ -38,7 +38,7 @@ struct ColourSurface {
 
     uint8_t* Row(int y) const { return pixels.get() + static_cast<ptrdiff_t>(y) * pitch; }
     void Settle(int y) {
-        if (pending.count != 0 && pending.rows[y]) SettleRow(y);
+        if (Pending(y)) SettleRow(y);
     }
     void SettleAll();
     void SettleRow(int y);
@@ -74,7 +74,7 @@ struct DepthSurface {
     uint8_t* Data() const { return storage.get() + kDepthOffset; }
     bool Present() const { return bits != 0; }
     void Settle(int y) {
-        if (pending.count != 0 && pending.rows[y]) SettleRow(y);
+        if (Pending(y)) SettleRow(y);
     }
     void SettleAll();
     void SettleRow(int y);
