@@ -24,24 +24,26 @@ std::set<int> Covered(const std::vector<uint32_t>& frame, uint32_t colour) {
     return pixels;
 }
 
-// Every pixel test runs on the four-wide and on the eight-wide spans.
-class BothSpanWidths : public DeviceTest, public ::testing::WithParamInterface<bool> {
+// Every pixel test runs on each span width the processor has.
+class EverySpanWidth : public DeviceTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        d3d8::AllowWideSpans(GetParam());
+        if (GetParam() > d3d8::SpanLanesAvailable())
+            GTEST_SKIP() << "no " << GetParam() << "-wide spans on this processor";
+        d3d8::LimitSpanLanes(GetParam());
         DeviceTest::SetUp();
     }
     void TearDown() override {
         DeviceTest::TearDown();
-        d3d8::AllowWideSpans(true);
+        d3d8::LimitSpanLanes(16);
     }
 };
 
-std::string WidthName(const ::testing::TestParamInfo<bool>& info) {
-    return info.param ? "EightWide" : "FourWide";
+std::string WidthName(const ::testing::TestParamInfo<int>& info) {
+    return info.param == 4 ? "FourWide" : info.param == 8 ? "EightWide" : "SixteenWide";
 }
 
-class RasterTest : public BothSpanWidths {
+class RasterTest : public EverySpanWidth {
 protected:
     std::set<int> CoverageOf(const std::vector<ScreenVertex>& triangles) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
@@ -415,7 +417,7 @@ TEST_P(RasterTest, ClearRefusesFlagsForBuffersTheDeviceDoesNotHave) {
 
 // ---- Texturing -----------------------------------------------------------------
 
-class TextureTest : public BothSpanWidths {
+class TextureTest : public EverySpanWidth {
 protected:
     IDirect3DTexture8* MakeTexture(UINT width, UINT height, uint32_t (*texel)(UINT, UINT)) {
         IDirect3DTexture8* texture = nullptr;
@@ -699,10 +701,10 @@ TEST_F(DeviceTest, FullWidthClearsOfTwoColoursKeepTheirRows) {
 
 // ---- Transformed vertices: clipping ---------------------------------------------
 
-class ClipTest : public BothSpanWidths {
+class ClipTest : public EverySpanWidth {
 protected:
     void SetUp() override {
-        BothSpanWidths::SetUp();
+        EverySpanWidth::SetUp();
         Open(32, 32);
         D3DXMATRIX projection;
         D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 2, 1.0f, 1.0f, 100.0f);
@@ -796,14 +798,14 @@ TEST_P(ClipTest, ViewportPlacesAndTrimsTheImage) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Spans, RasterTest, ::testing::Bool(), WidthName);
-INSTANTIATE_TEST_SUITE_P(Spans, TextureTest, ::testing::Bool(), WidthName);
-INSTANTIATE_TEST_SUITE_P(Spans, ClipTest, ::testing::Bool(), WidthName);
+INSTANTIATE_TEST_SUITE_P(Spans, RasterTest, ::testing::Values(4, 8, 16), WidthName);
+INSTANTIATE_TEST_SUITE_P(Spans, TextureTest, ::testing::Values(4, 8, 16), WidthName);
+INSTANTIATE_TEST_SUITE_P(Spans, ClipTest, ::testing::Values(4, 8, 16), WidthName);
 
-// The room as the system draws it, through both span widths: the very same
+// The room as the system draws it, through every span width: the very same
 // bytes, whatever the format, depth buffer, texture size and view.
 TEST_F(DeviceTest, WideAndNarrowSpansDrawTheSamePixels) {
-    if (!d3d8::WideSpansAvailable()) GTEST_SKIP() << "no AVX2 here";
+    if (d3d8::SpanLanesAvailable() == 4) GTEST_SKIP() << "no wider spans on this processor";
     const struct {
         D3DFORMAT format, depth;
         UINT textureSize;
@@ -856,9 +858,10 @@ TEST_F(DeviceTest, WideAndNarrowSpansDrawTheSamePixels) {
         device->SetTransform(D3DTS_PROJECTION, &projection);
         device->SetTransform(D3DTS_WORLD, &world);
         device->SetTransform(D3DTS_VIEW, reinterpret_cast<const D3DMATRIX*>(corner));
-        std::vector<unsigned char> frames[2];
-        for (bool wide : {false, true}) {
-            d3d8::AllowWideSpans(wide);
+        std::vector<std::vector<unsigned char>> frames;
+        for (int lanes : {4, 8, 16}) {
+            if (lanes > d3d8::SpanLanesAvailable()) break;
+            d3d8::LimitSpanLanes(lanes);
             device->Clear(0, nullptr, ClearFlags(c.depth), 0xFF203040, 1.0f, 0);
             device->BeginScene();
             for (TexturedBox* box : {floor, wall}) {
@@ -869,13 +872,14 @@ TEST_F(DeviceTest, WideAndNarrowSpansDrawTheSamePixels) {
             }
             device->EndScene();
             device->Present(nullptr, nullptr, nullptr, nullptr);
-            frames[wide] = platform::headless::LastFramePixels();
+            frames.push_back(platform::headless::LastFramePixels());
         }
-        d3d8::AllowWideSpans(true);
+        d3d8::LimitSpanLanes(16);
         const std::vector<uint32_t> shown = platform::ToXrgb8888(platform::headless::LastFrame());
         EXPECT_GT(std::set<uint32_t>(shown.begin(), shown.end()).size(), 20u)
             << "the room is drawn";
-        EXPECT_TRUE(frames[0] == frames[1]) << "format " << c.format;
+        for (size_t i = 1; i < frames.size(); ++i)
+            EXPECT_TRUE(frames[0] == frames[i]) << "format " << c.format << ", width " << (4 << i);
         device->SetTexture(0, nullptr);
         texture->Release();
         delete floor;
@@ -887,10 +891,72 @@ TEST_F(DeviceTest, WideAndNarrowSpansDrawTheSamePixels) {
 
 }  // namespace
 
+// Two textured quads crossing in depth, at texel steps from a quarter to five
+// per pixel either way along a row and drifting across texture rows: every
+// width draws the same bytes, whichever way the depth test goes. Each group
+// then mixes passing and failing lanes, and its texels lie within one load's
+// run or beyond it.
+TEST_F(DeviceTest, EveryWidthDrawsCrossingTexturedQuadsAlike) {
+    if (d3d8::SpanLanesAvailable() == 4) GTEST_SKIP() << "no wider spans on this processor";
+    Open(150, 100);
+    IDirect3DTexture8* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(256, 256, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture),
+              D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < 256; ++y)
+        for (UINT x = 0; x < 256; ++x)
+            static_cast<uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] =
+                0xFF000000u | (y << 8) | x;
+    texture->UnlockRect(0);
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    // A quad over the whole target: u = u0 + du * x, v = v0 + 0.01 * x + 0.5 * y,
+    // depth from zLeft to zRight.
+    auto quad = [](float u0, float du, float v0, float zLeft, float zRight, float rhwRight) {
+        const float w = 150, h = 100;
+        auto at = [&](float x, float y) {
+            const float z = zLeft + (zRight - zLeft) * x / w;
+            const float rhw = 1.0f + (rhwRight - 1.0f) * x / w;
+            return V(x, y, ~0u, z, u0 + du * x, v0 + 0.01f * x + 0.5f * y, rhw);
+        };
+        return std::vector<ScreenVertex>{at(0, 0), at(w, 0), at(0, h),
+                                         at(w, 0), at(w, h), at(0, h)};
+    };
+    const float steps[] = {0.25f, 0.9f, 1.1f, 1.6f, 1.95f, 2.6f, 5.0f};
+    std::vector<std::vector<uint32_t>> frames;
+    for (int lanes : {4, 8, 16}) {
+        if (lanes > d3d8::SpanLanesAvailable()) break;
+        d3d8::LimitSpanLanes(lanes);
+        std::vector<uint32_t> all;
+        for (D3DCMPFUNC test : {D3DCMP_LESSEQUAL, D3DCMP_GREATER})
+            for (float step : steps) {
+                device->SetRenderState(D3DRS_ZFUNC, test);
+                device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0,
+                              test == D3DCMP_GREATER ? 0.0f : 1.0f, 0);
+                DrawScreen(quad(3.0f, step, 10.0f, 0.2f, 0.8f, 0.6f));
+                DrawScreen(quad(400.0f, -step * 1.3f, 90.0f, 0.75f, 0.25f, 1.4f));
+                const std::vector<uint32_t> frame = Frame();
+                all.insert(all.end(), frame.begin(), frame.end());
+            }
+        frames.push_back(all);
+    }
+    d3d8::LimitSpanLanes(16);
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    EXPECT_GT(std::set<uint32_t>(frames[0].begin(), frames[0].end()).size(), 5000u);
+    for (size_t f = 1; f < frames.size(); ++f) {
+        size_t differ = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[f][i];
+        EXPECT_EQ(differ, 0u) << "width " << (4 << f);
+    }
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
 // Spans starting at every pixel of a group, over coordinates so large that
-// a float's rounding decides the texel: both widths round alike.
+// a float's rounding decides the texel: every width rounds alike.
 TEST_F(DeviceTest, WideAndNarrowSpansRoundAlikeWhereverASpanStarts) {
-    if (!d3d8::WideSpansAvailable()) GTEST_SKIP() << "no AVX2 here";
+    if (d3d8::SpanLanesAvailable() == 4) GTEST_SKIP() << "no wider spans on this processor";
     Open(96, 64);
     IDirect3DTexture8* texture = nullptr;
     ASSERT_EQ(device->CreateTexture(64, 64, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture),
@@ -908,18 +974,21 @@ TEST_F(DeviceTest, WideAndNarrowSpansRoundAlikeWhereverASpanStarts) {
     const std::vector<ScreenVertex> triangle = {V(0, 0, ~0u, 0.5f, 0, 0, 1.0f),
                                                 V(96, 0, ~0u, 0.5f, 3000, 0, 0.1f),
                                                 V(96, 64, ~0u, 0.5f, 3000, 2000, 0.1f)};
-    std::vector<uint32_t> frames[2];
-    for (bool wide : {false, true}) {
-        d3d8::AllowWideSpans(wide);
+    std::vector<std::vector<uint32_t>> frames;
+    for (int lanes : {4, 8, 16}) {
+        if (lanes > d3d8::SpanLanesAvailable()) break;
+        d3d8::LimitSpanLanes(lanes);
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
         DrawScreen(triangle);
-        frames[wide] = Frame();
+        frames.push_back(Frame());
     }
-    d3d8::AllowWideSpans(true);
-    EXPECT_GT(std::set<uint32_t>(frames[1].begin(), frames[1].end()).size(), 500u);
-    size_t differ = 0;
-    for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[1][i];
-    EXPECT_EQ(differ, 0u);
+    d3d8::LimitSpanLanes(16);
+    EXPECT_GT(std::set<uint32_t>(frames[0].begin(), frames[0].end()).size(), 500u);
+    for (size_t f = 1; f < frames.size(); ++f) {
+        size_t differ = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[f][i];
+        EXPECT_EQ(differ, 0u) << "width " << (4 << f);
+    }
     device->SetTexture(0, nullptr);
     texture->Release();
 }

@@ -1,5 +1,5 @@
 // The span functions four pixels wide (SSE2, every x86-64 processor), and
-// the choice between them and the eight-wide ones.
+// the choice between them and the eight- and sixteen-wide ones.
 #include "platform/d3d8/span.h"
 
 #include <emmintrin.h>
@@ -11,6 +11,7 @@ namespace d3d8 {
 namespace {
 
 constexpr int kLanes = 4;
+constexpr int kRun = 8;  // texels one load brings instead of a gather
 
 struct Floats {
     __m128 v;
@@ -80,8 +81,8 @@ void Store16(void* p, Ints a) {
     _mm_storel_epi64(static_cast<__m128i*>(p),
                      _mm_xor_si128(packed, _mm_set1_epi16(static_cast<short>(0x8000))));
 }
-// Four loads; the run of 8 texels that the eight-wide gather may read
-// instead (from at most lastStart) has no use at this width.
+// Four loads; the run of texels that the wider gathers may read instead
+// (from at most lastStart) has no use at this width.
 Ints Gather(const uint32_t* base, Ints index, Ints /*lastStart*/, Ints /*lowest*/) {
     int32_t i[kLanes];
     Store32(i, index);
@@ -106,21 +107,31 @@ Ints HighHalves(Longs a) {
 
 #include "platform/d3d8/span_body.h"
 
-bool wideAllowed = true;
+int laneLimit = 16;
 
 }  // namespace
 
-bool WideSpansAvailable() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
+int SpanLanesAvailable() {
+    static const int lanes = [] {
+#ifdef TARVISK_SPANS_16
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+            __builtin_cpu_supports("avx512dq"))
+            return 16;
+#endif
+        return __builtin_cpu_supports("avx2") ? 8 : 4;
+    }();
+    return lanes;
 }
 
-void AllowWideSpans(bool allowed) { wideAllowed = allowed; }
+void LimitSpanLanes(int lanes) { laneLimit = lanes; }
 
 SpanFunction SelectSpan(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
                         TargetKind target) {
-    if (wideAllowed && WideSpansAvailable())
-        return SelectWideSpan(depth, lessEqual, colour, powerOfTwo, target);
+    const int lanes = SpanLanesAvailable() < laneLimit ? SpanLanesAvailable() : laneLimit;
+#ifdef TARVISK_SPANS_16
+    if (lanes >= 16) return SelectSpan16(depth, lessEqual, colour, powerOfTwo, target);
+#endif
+    if (lanes >= 8) return SelectSpan8(depth, lessEqual, colour, powerOfTwo, target);
     return SpanOfThisWidth(depth, lessEqual, colour, powerOfTwo, target);
 }
 

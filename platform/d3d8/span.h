@@ -62,15 +62,19 @@ struct SpanSetup {
 // every group it touches without reading it.
 using SpanFunction = void (*)(const SpanSetup& setup, int y, int xBegin, int xEnd, bool fresh);
 
-// Power-of-two textures wrap by mask; others by a division. Eight pixels
-// at a time where the processor has AVX2 and wide spans are allowed, four
-// otherwise; both give the same pixels.
+// Power-of-two textures wrap by mask; others by a division. Sixteen pixels
+// at a time where the processor has AVX-512, eight where it has AVX2, four
+// otherwise (at most as many as LimitSpanLanes allows); every width gives
+// the same pixels.
 SpanFunction SelectSpan(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
                         TargetKind target);
-SpanFunction SelectWideSpan(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
-                            TargetKind target);
-bool WideSpansAvailable();
-// On by default; the tests turn it off to check the four-wide spans too.
-void AllowWideSpans(bool allowed);
+SpanFunction SelectSpan8(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
+                         TargetKind target);
+SpanFunction SelectSpan16(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
+                          TargetKind target);
+// The widest group this processor and build run: 16, 8 or 4 pixels.
+int SpanLanesAvailable();
+// No limit by default; the tests lower it to check each narrower width too.
+void LimitSpanLanes(int lanes);
 
 }  // namespace d3d8

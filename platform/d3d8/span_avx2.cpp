@@ -1,7 +1,7 @@
 // The span functions eight pixels wide, for processors with AVX2 (chosen at
 // run time by SelectSpan). The same body as span.cpp over wider lanes, so
 // both give the same pixels. This file alone is compiled with -mavx2: all it
-// defines apart from SelectWideSpan has internal linkage, so that no AVX2
+// defines apart from SelectSpan8 has internal linkage, so that no AVX2
 // code can stand in for a function used elsewhere. Lanes are loaded and
 // stored unaligned and no local asks for 32-byte alignment.
 #include <immintrin.h>
@@ -15,6 +15,7 @@ namespace d3d8 {
 namespace {
 
 constexpr int kLanes = 8;
+constexpr int kRun = 8;  // texels one load brings instead of a gather
 
 struct Floats {
     __m256 v;
@@ -123,8 +124,8 @@ Ints HighHalves(Longs a) {
 
 }  // namespace
 
-SpanFunction SelectWideSpan(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
-                            TargetKind target) {
+SpanFunction SelectSpan8(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
+                         TargetKind target) {
     return SpanOfThisWidth(depth, lessEqual, colour, powerOfTwo, target);
 }
 

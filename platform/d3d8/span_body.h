@@ -1,14 +1,16 @@
 // The pixel stage, written once over a lane type. span.cpp includes it with
-// four-wide SSE2 lanes, span_avx2.cpp with eight-wide AVX2 lanes, each inside
-// its own anonymous namespace after defining:
+// four-wide SSE2 lanes, span_avx2.cpp with eight-wide AVX2 lanes and
+// span_avx512.cpp with sixteen-wide AVX-512 lanes, each inside its own
+// anonymous namespace after defining:
 //   kLanes                  pixels in a group
+//   kRun                    texels the gather may read in one load
 //   Floats, Ints, Longs     kLanes floats, 32-bit integers (masks too: all
 //                           bits of a lane set or clear), 64-bit integers
 //                           (Ramp(a, d): lane i holds a + i * d, wrapping)
 //   Count                   a shift count, set once per span
 // and the few operations on them used below. Gather(base, index, lastStart,
-// lowest) reads base[index] per lane; it may read any 8 texels from base[0]
-// to base[lastStart + 7] on the way, and `lowest` (every lane the same: 0 or
+// lowest) reads base[index] per lane; it may read any kRun texels from
+// base[0] to base[lastStart + kRun - 1] on the way, and `lowest` (every lane the same: 0 or
 // kLanes - 1) names the lane whose index is likely the group's smallest.
 //
 // Nothing here may call an inline function of a header (a member function
@@ -22,7 +24,8 @@
 // ---- Shared arithmetic ----------------------------------------------------------
 
 // Where a row's colour planes are evaluated from: x rounded down to a
-// multiple of this, the widest group.
+// multiple of this. Any group's lanes then sit at the same whole offsets
+// from it (a sixteen-wide group may start eight pixels before it).
 constexpr int kPlaneOrigin = 8;
 
 SPAN_INLINE double PlaneValue(const Plane& p, double x, double y) {
@@ -197,7 +200,7 @@ struct Sampler {
         widthMask = Fill(s.texWidth - 1);
         heightMask = Fill(s.texHeight - 1);
         const int count = s.texWidth * s.texHeight;
-        lastStart = Fill(count >= 8 ? count - 8 : -8);
+        lastStart = Fill(count >= kRun ? count - kRun : -kRun);
         shift = CountOf(s.texWidthShift);
         width = Fill(static_cast<float>(s.texWidth));
         height = Fill(static_cast<float>(s.texHeight));
@@ -379,10 +382,9 @@ void Groups(const SpanSetup& s, int y, int xs, int xe) {
     const int xg = xs & ~(kLanes - 1);
     DepthStage<D, LessEqual, DepthWrite, Fresh> depth;
     depth.Begin(s, y, xs, xe, xg);
-    // The colour planes start from the same pixel at either width (a
-    // multiple of the widest group), so that each pixel's float arithmetic,
-    // and so its rounding, is the same at both.
-    static_assert(kPlaneOrigin % kLanes == 0);
+    // The colour planes start from the same pixel at every width, so that
+    // each pixel's float arithmetic, and so its rounding, is the same.
+    static_assert(kPlaneOrigin % kLanes == 0 || kLanes % kPlaneOrigin == 0);
     const int xo = xs & ~(kPlaneOrigin - 1);
     ColourStage<C, PowerOfTwo> colour;
     colour.Begin(s, xo, y);
