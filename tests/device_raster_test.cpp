@@ -4,6 +4,7 @@
 #include <d3dx8.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "device_fixture.h"
@@ -891,6 +892,50 @@ TEST_F(DeviceTest, WideAndNarrowSpansDrawTheSamePixels) {
 
 }  // namespace
 
+namespace {
+
+// A square texture whose texels all differ: (x, y) holds x | y << rowShift.
+IDirect3DTexture8* DistinctTexels(IDirect3DDevice8* device, UINT size, int rowShift) {
+    IDirect3DTexture8* texture = nullptr;
+    if (device->CreateTexture(size, size, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture) !=
+        D3D_OK)
+        return nullptr;
+    D3DLOCKED_RECT locked;
+    if (texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) {
+        texture->Release();
+        return nullptr;
+    }
+    for (UINT y = 0; y < size; ++y)
+        for (UINT x = 0; x < size; ++x)
+            static_cast<uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] =
+                0xFF000000u | (y << rowShift) | x;
+    texture->UnlockRect(0);
+    return texture;
+}
+
+// The pictures `draw` gives at each span width the processor has, four first.
+std::vector<std::vector<uint32_t>> AtEveryWidth(
+    const std::function<std::vector<uint32_t>()>& draw) {
+    std::vector<std::vector<uint32_t>> pictures;
+    for (int lanes : {4, 8, 16}) {
+        if (lanes > d3d8::SpanLanesAvailable()) break;
+        d3d8::LimitSpanLanes(lanes);
+        pictures.push_back(draw());
+    }
+    d3d8::LimitSpanLanes(16);
+    return pictures;
+}
+
+void ExpectAlike(const std::vector<std::vector<uint32_t>>& pictures) {
+    for (size_t f = 1; f < pictures.size(); ++f) {
+        size_t differ = 0;
+        for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[f][i];
+        EXPECT_EQ(differ, 0u) << "width " << (4 << f) << " against four";
+    }
+}
+
+}  // namespace
+
 // Two textured quads crossing in depth, at texel steps from a quarter to five
 // per pixel either way along a row and drifting across texture rows: every
 // width draws the same bytes, whichever way the depth test goes. Each group
@@ -899,16 +944,8 @@ TEST_F(DeviceTest, WideAndNarrowSpansDrawTheSamePixels) {
 TEST_F(DeviceTest, EveryWidthDrawsCrossingTexturedQuadsAlike) {
     if (d3d8::SpanLanesAvailable() == 4) GTEST_SKIP() << "no wider spans on this processor";
     Open(150, 100);
-    IDirect3DTexture8* texture = nullptr;
-    ASSERT_EQ(device->CreateTexture(256, 256, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture),
-              D3D_OK);
-    D3DLOCKED_RECT locked;
-    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    for (UINT y = 0; y < 256; ++y)
-        for (UINT x = 0; x < 256; ++x)
-            static_cast<uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] =
-                0xFF000000u | (y << 8) | x;
-    texture->UnlockRect(0);
+    IDirect3DTexture8* texture = DistinctTexels(device, 256, 8);
+    ASSERT_NE(texture, nullptr);
     device->SetTexture(0, texture);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     // A quad over the whole target: u = u0 + du * x, v = v0 + 0.01 * x + 0.5 * y,
@@ -924,10 +961,7 @@ TEST_F(DeviceTest, EveryWidthDrawsCrossingTexturedQuadsAlike) {
                                          at(w, 0), at(w, h), at(0, h)};
     };
     const float steps[] = {0.25f, 0.9f, 1.1f, 1.6f, 1.95f, 2.6f, 5.0f};
-    std::vector<std::vector<uint32_t>> frames;
-    for (int lanes : {4, 8, 16}) {
-        if (lanes > d3d8::SpanLanesAvailable()) break;
-        d3d8::LimitSpanLanes(lanes);
+    const std::vector<std::vector<uint32_t>> frames = AtEveryWidth([&] {
         std::vector<uint32_t> all;
         for (D3DCMPFUNC test : {D3DCMP_LESSEQUAL, D3DCMP_GREATER})
             for (float step : steps) {
@@ -939,16 +973,11 @@ TEST_F(DeviceTest, EveryWidthDrawsCrossingTexturedQuadsAlike) {
                 const std::vector<uint32_t> frame = Frame();
                 all.insert(all.end(), frame.begin(), frame.end());
             }
-        frames.push_back(all);
-    }
-    d3d8::LimitSpanLanes(16);
+        return all;
+    });
     device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
     EXPECT_GT(std::set<uint32_t>(frames[0].begin(), frames[0].end()).size(), 5000u);
-    for (size_t f = 1; f < frames.size(); ++f) {
-        size_t differ = 0;
-        for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[f][i];
-        EXPECT_EQ(differ, 0u) << "width " << (4 << f);
-    }
+    ExpectAlike(frames);
     device->SetTexture(0, nullptr);
     texture->Release();
 }
@@ -958,37 +987,21 @@ TEST_F(DeviceTest, EveryWidthDrawsCrossingTexturedQuadsAlike) {
 TEST_F(DeviceTest, WideAndNarrowSpansRoundAlikeWhereverASpanStarts) {
     if (d3d8::SpanLanesAvailable() == 4) GTEST_SKIP() << "no wider spans on this processor";
     Open(96, 64);
-    IDirect3DTexture8* texture = nullptr;
-    ASSERT_EQ(device->CreateTexture(64, 64, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture),
-              D3D_OK);
-    D3DLOCKED_RECT locked;
-    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    for (UINT y = 0; y < 64; ++y)
-        for (UINT x = 0; x < 64; ++x)
-            static_cast<uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] =
-                0xFF000000u | (y << 10) | x;
-    texture->UnlockRect(0);
+    IDirect3DTexture8* texture = DistinctTexels(device, 64, 10);
+    ASSERT_NE(texture, nullptr);
     device->SetTexture(0, texture);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     // The left edge slants, so rows start at every x; far to the right.
     const std::vector<ScreenVertex> triangle = {V(0, 0, ~0u, 0.5f, 0, 0, 1.0f),
                                                 V(96, 0, ~0u, 0.5f, 3000, 0, 0.1f),
                                                 V(96, 64, ~0u, 0.5f, 3000, 2000, 0.1f)};
-    std::vector<std::vector<uint32_t>> frames;
-    for (int lanes : {4, 8, 16}) {
-        if (lanes > d3d8::SpanLanesAvailable()) break;
-        d3d8::LimitSpanLanes(lanes);
+    const std::vector<std::vector<uint32_t>> frames = AtEveryWidth([&] {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
         DrawScreen(triangle);
-        frames.push_back(Frame());
-    }
-    d3d8::LimitSpanLanes(16);
+        return Frame();
+    });
     EXPECT_GT(std::set<uint32_t>(frames[0].begin(), frames[0].end()).size(), 500u);
-    for (size_t f = 1; f < frames.size(); ++f) {
-        size_t differ = 0;
-        for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[f][i];
-        EXPECT_EQ(differ, 0u) << "width " << (4 << f);
-    }
+    ExpectAlike(frames);
     device->SetTexture(0, nullptr);
     texture->Release();
 }
