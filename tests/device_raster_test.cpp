@@ -948,17 +948,18 @@ TEST_F(DeviceTest, EveryWidthDrawsCrossingTexturedQuadsAlike) {
     ASSERT_NE(texture, nullptr);
     device->SetTexture(0, texture);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    // A quad over the whole target: u = u0 + du * x, v = v0 + 0.01 * x + 0.5 * y,
+    // A quad over most of the target: u = u0 + du * x, v = v0 + 0.01 * x + 0.5 * y,
     // depth from zLeft to zRight.
     auto quad = [](float u0, float du, float v0, float zLeft, float zRight, float rhwRight) {
-        const float w = 150, h = 100;
+        const float w = 150;
         auto at = [&](float x, float y) {
             const float z = zLeft + (zRight - zLeft) * x / w;
             const float rhw = 1.0f + (rhwRight - 1.0f) * x / w;
             return V(x, y, ~0u, z, u0 + du * x, v0 + 0.01f * x + 0.5f * y, rhw);
         };
-        return std::vector<ScreenVertex>{at(0, 0), at(w, 0), at(0, h),
-                                         at(w, 0), at(w, h), at(0, h)};
+        // Slanted sides, so that rows end against the clear at every x.
+        return std::vector<ScreenVertex>{at(7, 3),   at(143, 9),  at(2, 97),
+                                         at(143, 9), at(148, 92), at(2, 97)};
     };
     const float steps[] = {0.25f, 0.9f, 1.1f, 1.6f, 1.95f, 2.6f, 5.0f};
     const std::vector<std::vector<uint32_t>> frames = AtEveryWidth([&] {
