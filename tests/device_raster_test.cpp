@@ -948,14 +948,14 @@ TEST_F(DeviceTest, EveryWidthDrawsCrossingTexturedQuadsAlike) {
     ASSERT_NE(texture, nullptr);
     device->SetTexture(0, texture);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    // A quad over most of the target: u = u0 + du * x, v = v0 + 0.01 * x + 0.5 * y,
-    // depth from zLeft to zRight.
+    // A quad over most of the target: in texels u = u0 + du * x and
+    // v = v0 + 0.01 * x + 0.5 * y, depth from zLeft to zRight.
     auto quad = [](float u0, float du, float v0, float zLeft, float zRight, float rhwRight) {
         const float w = 150;
         auto at = [&](float x, float y) {
             const float z = zLeft + (zRight - zLeft) * x / w;
             const float rhw = 1.0f + (rhwRight - 1.0f) * x / w;
-            return V(x, y, ~0u, z, u0 + du * x, v0 + 0.01f * x + 0.5f * y, rhw);
+            return V(x, y, ~0u, z, (u0 + du * x) / 256, (v0 + 0.01f * x + 0.5f * y) / 256, rhw);
         };
         // Slanted sides, so that rows end against the clear at every x.
         return std::vector<ScreenVertex>{at(7, 3),   at(143, 9),  at(2, 97),
