@@ -706,6 +706,7 @@ class ClipTest : public EverySpanWidth {
 protected:
     void SetUp() override {
         EverySpanWidth::SetUp();
+        if (IsSkipped()) return;
         Open(32, 32);
         D3DXMATRIX projection;
         D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 2, 1.0f, 1.0f, 100.0f);
