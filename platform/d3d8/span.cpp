@@ -4,6 +4,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -127,7 +128,7 @@ void LimitSpanLanes(int lanes) { laneLimit = lanes; }
 
 SpanFunction SelectSpan(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
                         TargetKind target) {
-    const int lanes = SpanLanesAvailable() < laneLimit ? SpanLanesAvailable() : laneLimit;
+    const int lanes = std::min(SpanLanesAvailable(), laneLimit);
 #ifdef TARVISK_SPANS_16
     if (lanes >= 16) return SelectSpan16(depth, lessEqual, colour, powerOfTwo, target);
 #endif

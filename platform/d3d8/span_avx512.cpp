@@ -3,9 +3,7 @@
 // wider lanes, so every width gives the same pixels. Comparisons give
 // AVX-512 masks; the body's masks are whole lanes, so they are widened to
 // vectors and narrowed back where a mask is used. Like span_avx2.cpp, all
-// this file defines apart from SelectSpan16 has internal linkage. Built on
-// Linux only for now: the Windows builds have not been tried with it (GCC
-// for Windows has had faults aligning the stack for wide registers).
+// this file defines apart from SelectSpan16 has internal linkage.
 
 // GCC 12 takes the undefined source that several AVX-512 intrinsics pass to
 // their unmasked instruction for a use of an uninitialised value.
@@ -51,10 +49,10 @@ Floats operator&(Floats a, Floats b) { return {_mm512_and_ps(a.v, b.v)}; }
 Floats Min(Floats a, Floats b) { return {_mm512_min_ps(a.v, b.v)}; }
 Floats Max(Floats a, Floats b) { return {_mm512_max_ps(a.v, b.v)}; }
 Floats Less(Floats a, Floats b) {
-    return {_mm512_castsi512_ps(_mm512_movm_epi32(_mm512_cmp_ps_mask(a.v, b.v, _CMP_LT_OQ)))};
+    return {_mm512_castsi512_ps(FromMask(_mm512_cmp_ps_mask(a.v, b.v, _CMP_LT_OQ)).v)};
 }
 Floats GreaterEqual(Floats a, Floats b) {
-    return {_mm512_castsi512_ps(_mm512_movm_epi32(_mm512_cmp_ps_mask(a.v, b.v, _CMP_GE_OQ)))};
+    return {_mm512_castsi512_ps(FromMask(_mm512_cmp_ps_mask(a.v, b.v, _CMP_GE_OQ)).v)};
 }
 Floats ToFloats(Ints a) { return {_mm512_cvtepi32_ps(a.v)}; }
 Ints Truncate(Floats a) { return {_mm512_cvttps_epi32(a.v)}; }

@@ -2,9 +2,9 @@
 # Usage: check.sh [--x87-moves-only | --aligned-stack-spills] OBJDUMP OBJECT...
 # Fails if an object holds a fused multiply-add or an x87 instruction; with
 # --x87-moves-only, an x87 instruction that computes; with
-# --aligned-stack-spills, if it moves a 32-byte register to or from the stack
-# with an instruction that needs 32-byte alignment (Win64 aligns the stack
-# to 16 bytes only, so such a spill faults on every other call).
+# --aligned-stack-spills, if it moves a 32- or 64-byte register to or from the
+# stack with an instruction that needs that alignment (Win64 aligns the stack
+# to 16 bytes only, so such a spill faults on some calls).
 forbidden() {
   grep -E '^[[:space:]]*[0-9a-f]+:[[:space:]]+(vfn?m(add|sub)|fld|fst|fild|fist|fadd|fsub|fmul|fdiv)[a-z0-9]*([[:space:]]|$)'
 }
@@ -21,9 +21,9 @@ if [ "$1" = "--x87-moves-only" ]; then
 elif [ "$1" = "--aligned-stack-spills" ]; then
   forbidden() {
     grep -E '[[:space:]]vmov(aps|apd|dqa|dqa32|dqa64|ntps|ntpd|ntdq)[[:space:]]' |
-      grep -E '%ymm' | grep -E '\((%rsp|%rbp)\)'
+      grep -E '%[yz]mm' | grep -E '\((%rsp|%rbp)\)'
   }
-  clean="no aligned 32-byte stack spill"
+  clean="no aligned 32- or 64-byte stack spill"
   shift
 fi
 objdump=$1
