@@ -1,13 +1,12 @@
 #include "platform/d3d8/framebuffer.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "platform/backend/fill.h"
 #include "platform/backend/pixel_formats.h"
 
 namespace d3d8 {
@@ -17,40 +16,24 @@ constexpr int kRowGroup = 16;  // pixels a row is padded to
 
 int PaddedPixels(int width) { return (width + kRowGroup - 1) / kRowGroup * kRowGroup; }
 
-// Fills bytes with a 16-byte pattern; dest needs no alignment.
-void FillPattern(uint8_t* dest, size_t bytes, __m128i pattern) {
-    size_t i = 0;
-    for (; i + 64 <= bytes; i += 64) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), pattern);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i + 16), pattern);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i + 32), pattern);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i + 48), pattern);
-    }
-    for (; i + 16 <= bytes; i += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), pattern);
-    alignas(16) uint8_t tail[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(tail), pattern);
-    std::memcpy(dest + i, tail, bytes - i);
-}
-
-// Fills rows [top, bottom) from byte offset `from` to `to` with a pattern
-// whose period divides 16 bytes; one run when the rows are whole.
+// Fills rows [top, bottom) from byte offset `from` to `to` with a word
+// repeated; one run when the rows are whole.
 void FillRows(uint8_t* base, int pitch, int rowBytes, const PixelRect& rect, int bytesPerPixel,
-              __m128i pattern) {
+              uint32_t word) {
     const size_t from = static_cast<size_t>(rect.left) * bytesPerPixel;
     const size_t to = static_cast<size_t>(rect.right) * bytesPerPixel;
     if (from == 0 && to >= static_cast<size_t>(rowBytes)) {
         // Whole rows: the padding may take the colour too.
-        FillPattern(base + static_cast<ptrdiff_t>(rect.top) * pitch,
-                    static_cast<size_t>(rect.bottom - rect.top) * pitch, pattern);
+        platform::FillWords(base + static_cast<ptrdiff_t>(rect.top) * pitch,
+                            static_cast<size_t>(rect.bottom - rect.top) * pitch, word);
         return;
     }
     for (int y = rect.top; y < rect.bottom; ++y)
-        FillPattern(base + static_cast<ptrdiff_t>(y) * pitch + from, to - from, pattern);
+        platform::FillWords(base + static_cast<ptrdiff_t>(y) * pitch + from, to - from, word);
 }
 
 void FillRow(uint8_t* row, int pitch, PendingRows& pending, int y) {
-    FillPattern(row, static_cast<size_t>(pitch), _mm_set1_epi32(static_cast<int>(pending.word)));
+    platform::FillWords(row, static_cast<size_t>(pitch), pending.word);
     pending.rows[y] = 0;
     --pending.count;
 }
@@ -68,12 +51,12 @@ void MarkRows(PendingRows& pending, int height, const PixelRect& rect, uint32_t 
 // Before and after the span, padding included.
 void FillRowAround(uint8_t* row, int pitch, int element, PendingRows& pending, int y, int xs,
                    int xe) {
-    const __m128i pattern = _mm_set1_epi32(static_cast<int>(pending.word));
-    FillPattern(row, static_cast<size_t>(xs) * element, pattern);
-    // Both ends start on whole elements, so the pattern stays in phase
-    // (its period, 2 or 4 bytes, divides the element's size).
-    FillPattern(row + static_cast<ptrdiff_t>(xe) * element,
-                static_cast<size_t>(pitch) - static_cast<size_t>(xe) * element, pattern);
+    platform::FillWords(row, static_cast<size_t>(xs) * element, pending.word);
+    // Both ends start on whole elements, so the word stays in phase (its
+    // period, 2 or 4 bytes, divides the element's size).
+    platform::FillWords(row + static_cast<ptrdiff_t>(xe) * element,
+                        static_cast<size_t>(pitch) - static_cast<size_t>(xe) * element,
+                        pending.word);
     pending.rows[y] = 0;
     --pending.count;
 }
@@ -172,8 +155,7 @@ void FillColour(ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour) 
         return;
     }
     surface.SettleAll();
-    FillRows(surface.pixels.get(), surface.pitch, rowBytes, rect, surface.bytesPerPixel,
-             _mm_set1_epi32(static_cast<int>(word)));
+    FillRows(surface.pixels.get(), surface.pitch, rowBytes, rect, surface.bytesPerPixel, word);
 }
 
 void FillDepth(DepthSurface& surface, const PixelRect& rect, float z) {
@@ -187,8 +169,7 @@ void FillDepth(DepthSurface& surface, const PixelRect& rect, float z) {
         return;
     }
     surface.SettleAll();
-    FillRows(surface.Data(), surface.pitch * element, surface.width * element, rect, element,
-             _mm_set1_epi32(static_cast<int>(word)));
+    FillRows(surface.Data(), surface.pitch * element, surface.width * element, rect, element, word);
 }
 
 }  // namespace d3d8

@@ -1,24 +1,14 @@
 #include "platform/headless/headless.h"
 
-#include <emmintrin.h>
-
 #include <cstdint>
 #include <cstring>
 #include <new>
 
+#include "platform/backend/fill.h"
 #include "platform/backend/frame_convert.h"
 
 namespace platform::headless {
 namespace {
-
-// Fills bytes with a 32-bit value repeated, in memory order, 16 bytes a store.
-void FillWord(unsigned char* dest, size_t bytes, uint32_t word) {
-    const __m128i pattern = _mm_set1_epi32(static_cast<int>(word));
-    size_t i = 0;
-    for (; i + 16 <= bytes; i += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), pattern);
-    for (; i < bytes; ++i) dest[i] = static_cast<unsigned char>(word >> (8 * (i % 4)));
-}
 
 class HeadlessBackend final : public Backend {
 public:
@@ -70,7 +60,7 @@ public:
         for (int y = 0; y < frame.height; ++y) {
             unsigned char* row = &lastPixels[static_cast<size_t>(y) * rowBytes];
             if (frame.clearedRows != nullptr && frame.clearedRows[y] != 0)
-                FillWord(row, rowBytes, frame.clearedWord);
+                FillWords(row, rowBytes, frame.clearedWord);
             else
                 std::memcpy(row, source + static_cast<ptrdiff_t>(y) * frame.pitch, rowBytes);
         }
