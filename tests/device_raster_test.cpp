@@ -486,6 +486,48 @@ TEST_P(TextureTest, PointSamplingAtTexelBoundariesAndWrap) {
     }
 }
 
+// Where v changes along a row and u does not, the spans read the texture's
+// copy by columns: the same texels, in a texture that is not square and in
+// one whose sides are not powers of two, and again after it changed.
+TEST_P(TextureTest, TexelsSteppingDownTheTextureAlongARow) {
+    const struct { UINT width, height; } cases[] = {{16, 32}, {12, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        // Pixel (x, y) shows texel (y, x): half a texel in from each edge.
+        const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+        const float u0 = 0.5f / w, u1 = (w + 0.5f) / w, v0 = 0.5f / h, v1 = (h + 0.5f) / h;
+        const std::vector<ScreenVertex> quad = {
+            V(0, 0, ~0u, 0.5f, u0, v0), V(h, 0, ~0u, 0.5f, u0, v1), V(h, w, ~0u, 0.5f, u1, v1),
+            V(0, 0, ~0u, 0.5f, u0, v0), V(h, w, ~0u, 0.5f, u1, v1), V(0, w, ~0u, 0.5f, u1, v0)};
+        Open(c.height, c.width);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        IDirect3DTexture8* texture = MakeTexture(c.width, c.height, Numbered);
+        device->SetTexture(0, texture);
+        for (uint32_t flip : {0u, 0xFFFFu}) {
+            if (flip != 0) {  // the same texture, every texel changed
+                D3DLOCKED_RECT locked;
+                ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+                for (UINT y = 0; y < c.height; ++y)
+                    for (UINT x = 0; x < c.width; ++x)
+                        static_cast<uint32_t*>(locked.pBits)[y * locked.Pitch / 4 + x] ^= flip;
+                texture->UnlockRect(0);
+            }
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+            DrawScreen(quad);
+            const std::vector<uint32_t> frame = Frame();
+            for (UINT y = 0; y < c.width; ++y)
+                for (UINT x = 0; x < c.height; ++x)
+                    ASSERT_EQ(Pixel(frame, static_cast<int>(x), static_cast<int>(y)),
+                              (Numbered(y, x) ^ flip) & 0xFFFFFF)
+                        << "at " << x << "," << y << (flip != 0 ? ", changed" : "");
+        }
+        device->SetTexture(0, nullptr);
+        texture->Release();
+        EXPECT_EQ(device->Release(), 0u);
+        device = nullptr;
+    }
+}
+
 TEST_P(TextureTest, PerspectiveCorrectCoordinates) {
     Open(16, 4);
     IDirect3DTexture8* texture = MakeTexture(16, 1, Numbered);

@@ -71,16 +71,18 @@ ColourChoice PrepareColour(const DWORD* ts, const Texture* texture, DrawState* d
     SpanSetup& s = draw->setup;
     if (texture != nullptr) {
         s.texels = texture->Texels();
+        s.columns = texture->Columns();
         s.texWidth = static_cast<int>(texture->Width());
         s.texHeight = static_cast<int>(texture->Height());
     } else {
-        s.texels = &kWhiteTexel;
+        s.texels = s.columns = &kWhiteTexel;
         s.texWidth = s.texHeight = 1;
     }
     choice.powerOfTwo =
         (s.texWidth & (s.texWidth - 1)) == 0 && (s.texHeight & (s.texHeight - 1)) == 0;
-    s.texWidthShift = 0;
+    s.texWidthShift = s.texHeightShift = 0;
     while ((1 << s.texWidthShift) < s.texWidth) ++s.texWidthShift;
+    while ((1 << s.texHeightShift) < s.texHeight) ++s.texHeightShift;
     return choice;
 }
 

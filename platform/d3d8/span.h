@@ -42,8 +42,9 @@ struct SpanSetup {
     // Texture level 0; coordinates below are in texels, already wrapped
     // into non-negative values across the triangle.
     const uint32_t* texels = nullptr;
+    const uint32_t* columns = nullptr;  // the same by columns (Texture::Columns), or null
     int texWidth = 1, texHeight = 1;
-    int texWidthShift = 0;  // log2 of the width when both sides are powers of two
+    int texWidthShift = 0, texHeightShift = 0;  // log2 of each side when both are powers of two
 
     // The values that a whole-row clear left pending (framebuffer.h), as
     // one pixel of the target and one depth value: what a fresh row holds.

@@ -195,19 +195,24 @@ struct Sampler {
     Count shift;
     Floats width, height, invWidth, invHeight, lastU, lastV;
 
-    SPAN_INLINE void Begin(const SpanSetup& s) {
-        texels = s.texels;
-        widthMask = Fill(s.texWidth - 1);
-        heightMask = Fill(s.texHeight - 1);
-        const int count = s.texWidth * s.texHeight;
+    // By columns, the texture is read as its copy stored column after
+    // column: u and v trade places (and so do the sides), which gives the
+    // same texels.
+    SPAN_INLINE void Begin(const SpanSetup& s, bool byColumns) {
+        texels = byColumns ? s.columns : s.texels;
+        const int w = byColumns ? s.texHeight : s.texWidth;
+        const int h = byColumns ? s.texWidth : s.texHeight;
+        widthMask = Fill(w - 1);
+        heightMask = Fill(h - 1);
+        const int count = w * h;
         lastStart = Fill(count >= kRun ? count - kRun : -kRun);
-        shift = CountOf(s.texWidthShift);
-        width = Fill(static_cast<float>(s.texWidth));
-        height = Fill(static_cast<float>(s.texHeight));
-        invWidth = Fill(1.0f / s.texWidth);
-        invHeight = Fill(1.0f / s.texHeight);
-        lastU = Fill(static_cast<float>(s.texWidth - 1));
-        lastV = Fill(static_cast<float>(s.texHeight - 1));
+        shift = CountOf(byColumns ? s.texHeightShift : s.texWidthShift);
+        width = Fill(static_cast<float>(w));
+        height = Fill(static_cast<float>(h));
+        invWidth = Fill(1.0f / w);
+        invHeight = Fill(1.0f / h);
+        lastU = Fill(static_cast<float>(w - 1));
+        lastV = Fill(static_cast<float>(h - 1));
     }
 
     // t mod size for t >= 0 in texels, exact below 2^24, clamped so that no
@@ -254,16 +259,26 @@ struct ColourStage {
     SPAN_INLINE void Begin(const SpanSetup& s, double x, double y) {
         rhw.Begin(s.rhw, x, y);
         if constexpr (Kind != ColourKind::Diffuse) {
-            u.Begin(s.u, x, y);
-            v.Begin(s.v, x, y);
-            sampler.Begin(s);
             // Along a row u and v each run one way (each is a ratio of two
             // linear functions of x), so the texel indices of a group, row
             // after row of the texture, mostly rise or fall with u's lanes
-            // (with v's where u does not change).
+            // (with v's where u does not change). Where u moves less than a
+            // texel over a group and v more, the group's texels lie down one
+            // column: the copy by columns has them side by side. (du and dv
+            // are the steps per pixel in texels, times r squared.)
             const double r = PlaneValue(s.rhw, x, y);
-            const double du = s.u.dx * r - PlaneValue(s.u, x, y) * s.rhw.dx;
-            const double dv = s.v.dx * r - PlaneValue(s.v, x, y) * s.rhw.dx;
+            double du = s.u.dx * r - PlaneValue(s.u, x, y) * s.rhw.dx;
+            double dv = s.v.dx * r - PlaneValue(s.v, x, y) * s.rhw.dx;
+            const double au = du < 0 ? -du : du, av = dv < 0 ? -dv : dv;
+            const bool byColumns = s.columns != nullptr && au * kLanes < r * r && av > au;
+            u.Begin(byColumns ? s.v : s.u, x, y);
+            v.Begin(byColumns ? s.u : s.v, x, y);
+            sampler.Begin(s, byColumns);
+            if (byColumns) {
+                const double t = du;
+                du = dv;
+                dv = t;
+            }
             sampler.lowest = Fill((du != 0 ? du : dv) < 0 ? kLanes - 1 : 0);
         }
         if constexpr (Kind != ColourKind::Texture) {

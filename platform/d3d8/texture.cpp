@@ -106,6 +106,22 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* re
     return D3D_OK;
 }
 
+const uint32_t* Texture::Columns() const {
+    if (locked != 0) return nullptr;
+    const Level& l = levels[0];
+    if (!columns || columnsKey != contentKey) {
+        if (!columns)
+            columns.reset(new (std::nothrow) uint32_t[static_cast<size_t>(l.width) * l.height]);
+        if (!columns) return nullptr;
+        for (UINT v = 0; v < l.height; ++v)
+            for (UINT u = 0; u < l.width; ++u)
+                columns[static_cast<size_t>(u) * l.height + v] =
+                    l.texels[static_cast<size_t>(v) * l.width + u];
+        columnsKey = contentKey;
+    }
+    return columns.get();
+}
+
 HRESULT Texture::AddDirtyRect(const RECT*) {
     return D3D_OK;  // the sampler reads the texels themselves: nothing to upload
 }

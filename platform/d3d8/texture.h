@@ -32,6 +32,11 @@ public:
     HRESULT STDMETHODCALLTYPE AddDirtyRect(const RECT* dirtyRect) override;
     // Level 0 as the sampler reads it: width × height texels, row after row.
     const uint32_t* Texels() const { return levels[0].texels.get(); }
+    // Level 0 stored by columns (height × width, column after column), made
+    // when first asked for after a change; null when there is no memory.
+    // Spans whose texels step down the texture read runs of it in place of
+    // gathers.
+    const uint32_t* Columns() const;
     UINT Width() const { return levels[0].width; }
     UINT Height() const { return levels[0].height; }
     // Equal keys, equal contents; a new key each time while a level is locked.
@@ -53,7 +58,9 @@ private:
     std::vector<Level> levels;
     unsigned locked = 0;  // levels
     uint64_t contentKey = NewContentKey();
-    DWORD lod = 0;  // the most detailed level a managed texture keeps
+    mutable std::unique_ptr<uint32_t[]> columns;
+    mutable uint64_t columnsKey = 0;  // the content key the columns were made from
+    DWORD lod = 0;                    // the most detailed level a managed texture keeps
 };
 
 }  // namespace d3d8
