@@ -33,9 +33,9 @@ public:
     // Level 0 as the sampler reads it: width × height texels, row after row.
     const uint32_t* Texels() const { return levels[0].texels.get(); }
     // Level 0 stored by columns (height × width, column after column), made
-    // when first asked for after a change; null when there is no memory.
-    // Spans whose texels step down the texture read runs of it in place of
-    // gathers.
+    // when first asked for after a change; null while a level is locked or
+    // when there is no memory for it. Spans whose texels step down the
+    // texture read runs of it in place of gathers.
     const uint32_t* Columns() const;
     UINT Width() const { return levels[0].width; }
     UINT Height() const { return levels[0].height; }
