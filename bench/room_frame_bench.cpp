@@ -3,17 +3,23 @@
 // own five boxes with its 256 × 256 textures, drawn by its own RenderFrame.
 // Each of those frames is drawn in full, though it repeats the last one (the
 // device would keep its picture); BM_RoomWalk walks in a circle, every frame
-// a new picture, with the device as the program has it.
+// a new picture, with the device as the program has it. TARVISK_SPAN_LANES=8
+// (or 4) measures the narrower spans that processors without AVX-512 (or
+// without AVX2) draw with.
 #include <benchmark/benchmark.h>
 
 #include <d3dx8.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "bench/room_views.h"
 #include "platform/backend/frame_convert.h"
+#include "platform/d3d8/span.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -59,7 +65,22 @@ void RoomWalk(benchmark::State& state, UINT width, UINT height) {
                                                 benchmark::Counter::kIsRate);
 }
 
+void LimitLanesFromEnvironment() {
+    int lanes = d3d8::SpanLanesAvailable();
+    if (const char* asked = std::getenv("TARVISK_SPAN_LANES")) {
+        const std::string value = asked;
+        if (value == "4" || value == "8" || value == "16") {
+            lanes = std::min(lanes, std::stoi(value));
+            d3d8::LimitSpanLanes(lanes);
+        } else {
+            std::fprintf(stderr, "TARVISK_SPAN_LANES is 4, 8 or 16: \"%s\" ignored\n", asked);
+        }
+    }
+    benchmark::AddCustomContext("span_lanes", std::to_string(lanes));
+}
+
 const bool kRegistered = [] {
+    LimitLanesFromEnvironment();
     for (const View& view : room_bench::kViews) {
         benchmark::RegisterBenchmark((std::string("BM_RoomFrame/") + view.name).c_str(), RoomFrame,
                                      view, 800u, 600u)

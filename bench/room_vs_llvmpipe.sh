@@ -5,7 +5,9 @@
 # run in a random order, so that a slower spell of a shared machine falls on
 # both renderers alike rather than on whichever ran at the time.
 #   bench/room_vs_llvmpipe.sh [BENCH] [REPS] [SIZE_SUFFIX]
-# SIZE_SUFFIX "/1600x1200" measures the larger frames.
+# SIZE_SUFFIX "/1600x1200" measures the larger frames; TARVISK_SPAN_LANES=8
+# (or 4) in the environment, the narrower spans of processors without AVX-512
+# (or AVX2).
 set -eu
 cd "$(dirname "$0")/.."
 bench=${1:-build/default/tarvisk-bench}
