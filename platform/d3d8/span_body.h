@@ -267,19 +267,16 @@ struct ColourStage {
             // column: the copy by columns has them side by side. (du and dv
             // are the steps per pixel in texels, times r squared.)
             const double r = PlaneValue(s.rhw, x, y);
-            double du = s.u.dx * r - PlaneValue(s.u, x, y) * s.rhw.dx;
-            double dv = s.v.dx * r - PlaneValue(s.v, x, y) * s.rhw.dx;
+            const double du = s.u.dx * r - PlaneValue(s.u, x, y) * s.rhw.dx;
+            const double dv = s.v.dx * r - PlaneValue(s.v, x, y) * s.rhw.dx;
             const double au = du < 0 ? -du : du, av = dv < 0 ? -dv : dv;
             const bool byColumns = s.columns != nullptr && au * kLanes < r * r && av > au;
             u.Begin(byColumns ? s.v : s.u, x, y);
             v.Begin(byColumns ? s.u : s.v, x, y);
             sampler.Begin(s, byColumns);
-            if (byColumns) {
-                const double t = du;
-                du = dv;
-                dv = t;
-            }
-            sampler.lowest = Fill((du != 0 ? du : dv) < 0 ? kLanes - 1 : 0);
+            // The steps of the u and v that the sampler reads.
+            const double readU = byColumns ? dv : du, readV = byColumns ? du : dv;
+            sampler.lowest = Fill((readU != 0 ? readU : readV) < 0 ? kLanes - 1 : 0);
         }
         if constexpr (Kind != ColourKind::Texture) {
             red.Begin(s.red, x, y);
