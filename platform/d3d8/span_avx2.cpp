@@ -14,6 +14,8 @@
 namespace d3d8 {
 namespace {
 
+#include "platform/d3d8/span_texels.h"
+
 constexpr int kLanes = 8;
 constexpr int kRun = 8;  // texels one load brings instead of a gather
 
@@ -85,8 +87,10 @@ void Store16(void* p, Ints a) {
 // indices run where they do not wrap) and at most at lastStart, so that it
 // stays inside the texture; lastStart is negative when a texture has fewer
 // than 8 texels, and then every group gathers. Any other group, one whose
-// indices lie below the start or 8 or more beyond it, gathers.
-Ints Gather(const uint32_t* base, Ints index, Ints lastStart, Ints lowest) {
+// indices lie below the start or 8 or more beyond it, gathers (see
+// span_texels.h). Inlined, or its call would cost every group.
+[[gnu::always_inline]] inline Ints Gather(const uint32_t* base, Ints index, Ints lastStart,
+                                          Ints lowest) {
     const __m256i start =
         _mm256_min_epi32(_mm256_permutevar8x32_epi32(index.v, lowest.v), lastStart.v);
     const __m256i offset = _mm256_sub_epi32(index.v, start);
@@ -96,7 +100,11 @@ Ints Gather(const uint32_t* base, Ints index, Ints lastStart, Ints lowest) {
         const __m256i run = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + first));
         return {_mm256_permutevar8x32_epi32(run, offset)};
     }
+#if defined(__x86_64__)
+    return {EightTexels(base, index.v)};
+#else
     return {_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index.v, 4)};
+#endif
 }
 
 // Lanes 0, 1, 4, 5 in `even`, 2, 3, 6, 7 in `odd` (as Longs keeps them).

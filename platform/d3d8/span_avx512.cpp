@@ -18,6 +18,8 @@
 namespace d3d8 {
 namespace {
 
+#include "platform/d3d8/span_texels.h"
+
 constexpr int kLanes = 16;
 constexpr int kRun = 16;  // texels one load brings instead of a gather
 
@@ -89,7 +91,8 @@ void Store16(void* p, Ints a) {
     _mm256_storeu_si256(static_cast<__m256i*>(p), _mm512_cvtepi32_epi16(a.v));
 }
 // As span_avx2.cpp's, over a run of 16 texels.
-Ints Gather(const uint32_t* base, Ints index, Ints lastStart, Ints lowest) {
+[[gnu::always_inline]] inline Ints Gather(const uint32_t* base, Ints index, Ints lastStart,
+                                          Ints lowest) {
     const __m512i start =
         _mm512_min_epi32(_mm512_permutexvar_epi32(lowest.v, index.v), lastStart.v);
     const __m512i offset = _mm512_sub_epi32(index.v, start);
@@ -98,7 +101,9 @@ Ints Gather(const uint32_t* base, Ints index, Ints lastStart, Ints lowest) {
         const __m512i run = _mm512_loadu_si512(base + first);
         return {_mm512_permutexvar_epi32(offset, run)};
     }
-    return {_mm512_i32gather_epi32(index.v, base, 4)};
+    const __m256i low = EightTexels(base, _mm512_castsi512_si256(index.v));
+    const __m256i high = EightTexels(base, _mm512_extracti64x4_epi64(index.v, 1));
+    return {_mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1)};
 }
 
 Longs Ramp(uint64_t f, uint64_t s) {
