@@ -80,15 +80,15 @@ void Store16(void* p, Ints a) {
         _mm256_permute4x64_epi64(_mm256_packus_epi32(a.v, a.v), _MM_SHUFFLE(3, 1, 2, 0));
     _mm_storeu_si128(static_cast<__m128i*>(p), _mm256_castsi256_si128(packed));
 }
-// A gather costs far more than a load. Along a row the indices of a group
-// mostly lie within 8 consecutive texels (a texture seen larger than its
-// size): then one load of those 8 and a permute give the same values. The
+// Eight texels read apart cost far more than one load. Along a row the indices
+// of a group mostly lie within 8 consecutive texels (a texture seen larger than
+// its size): then one load of those 8 and a permute give the same values. The
 // run starts at the index of lane `lowest` (the span knows which way its
 // indices run where they do not wrap) and at most at lastStart, so that it
-// stays inside the texture; lastStart is negative when a texture has fewer
-// than 8 texels, and then every group gathers. Any other group, one whose
-// indices lie below the start or 8 or more beyond it, gathers (see
-// span_texels.h). Inlined, or its call would cost every group.
+// stays inside the texture; lastStart is negative when a texture has fewer than
+// 8 texels, and then every group reads its texels one by one (span_texels.h),
+// as does any group whose indices lie below the start or 8 or more beyond it.
+// Inlined, or its call would cost every group.
 [[gnu::always_inline]] inline Ints Gather(const uint32_t* base, Ints index, Ints lastStart,
                                           Ints lowest) {
     const __m256i start =

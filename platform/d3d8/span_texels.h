@@ -1,10 +1,10 @@
 // Texels read one by one, for the wide span files: each includes this inside
 // its own anonymous namespace, compiled for its own processor.
 //
-// A gather instruction costs about the same whether it reads 8 lanes or 16,
-// and on the processors measured twice what 8 scalar loads cost. The loads'
-// indices come over to the scalar side two at a time, which needs 64-bit
-// code: 32-bit builds keep the gather.
+// On the processor measured (with AVX-512), a gather instruction cost about
+// the same for 8 lanes as for 16, and twice what 8 scalar loads cost. The
+// loads' indices come over to the scalar side two at a time, which needs
+// 64-bit code: 32-bit builds keep the gather instruction.
 #if defined(__x86_64__)
 
 // base[index] for each of index's four lanes.
