@@ -6,8 +6,11 @@
 // this file defines apart from SelectSpan16 has internal linkage.
 
 // GCC 12 takes the undefined source that several AVX-512 intrinsics pass to
-// their unmasked instruction for a use of an uninitialised value.
+// their unmasked instruction for a use of an uninitialised value. (Clang,
+// which builds the fuzzer, has no such warning.)
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include <cstddef>
