@@ -240,6 +240,56 @@ TEST_P(RasterTest, ClearedRowsShowNothingOfTheLastFrame) {
     }
 }
 
+// Spans into cleared rows draw around what spans drew there before, and the
+// clear fills only what no span covers: the frame equals the one drawn into
+// rows filled before the first span (as a clear of one more pixel fills
+// them). The bands lie apart, beside each other, and across what is drawn on
+// both sides with depths that cross it; the last one, behind every band,
+// shows where the clear's depth is left.
+TEST_P(RasterTest, SpansIntoClearedRowsDrawAsIntoFilledRows) {
+    const D3DFORMAT formats[][2] = {{D3DFMT_X8R8G8B8, D3DFMT_D24X8}, {D3DFMT_R5G6B5, D3DFMT_D16}};
+    const struct {
+        float x0, x1;
+        DWORD colour;
+        float zLeft, zRight;
+    } bands[] = {
+        {37.0f, 45.5f, 0xFFFF0000, 0.5f, 0.5f},   // mid-row, ends within groups
+        {70.3f, 81.0f, 0xFF00FF00, 0.4f, 0.6f},   // right of it, apart
+        {3.0f, 9.0f, 0xFF0000FF, 0.3f, 0.3f},     // left of both
+        {20.0f, 60.0f, 0xFFFFFF00, 0.7f, 0.2f},   // across the first, nearer at one end
+        {46.0f, 72.0f, 0xFF00FFFF, 0.1f, 0.1f},   // from the gap into the second
+        {90.0f, 100.0f, 0xFFFF0000, 0.5f, 0.5f},  // to the row's end
+        {0.0f, 100.0f, 0xFFFFFFFF, 0.75f, 0.75f},
+    };
+    auto band = [](float x0, float x1, DWORD colour, float zLeft, float zRight) {
+        return std::vector<ScreenVertex>{V(x0, 0, colour, zLeft),  V(x1, 0, colour, zRight),
+                                         V(x1, 4, colour, zRight), V(x0, 0, colour, zLeft),
+                                         V(x1, 4, colour, zRight), V(x0, 4, colour, zLeft)};
+    };
+    for (const auto& f : formats) {
+        std::vector<uint32_t> frames[2];
+        for (const bool filledFirst : {false, true}) {
+            Open(100, 4, f[0], f[1]);
+            // The last frame, near everywhere: none of it may show.
+            DrawScreen(band(0, 100, 0xFFFF00FF, 0.05f, 0.05f));
+            Frame();
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 0.8f, 0);
+            if (filledFirst) {
+                const D3DRECT pixel = {0, 0, 1, 1};
+                device->Clear(1, &pixel, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 0.8f, 0);
+            }
+            for (const auto& b : bands) DrawScreen(band(b.x0, b.x1, b.colour, b.zLeft, b.zRight));
+            frames[filledFirst] = Frame();
+            device->Release();
+            device = nullptr;
+        }
+        EXPECT_EQ(frames[0], frames[1]) << f[0];
+        EXPECT_EQ(Count(frames[0], 0xFF00FF), 0) << f[0];
+        EXPECT_EQ(Count(frames[0], 0), 0) << f[0] << ": the last band covers every pixel";
+        EXPECT_GT(Count(frames[0], kWhite), 4 * 20) << f[0] << ": the gaps";
+    }
+}
+
 TEST_P(RasterTest, IntersectingTrianglesMeetWhereTheirDepthsCross) {
     Open(16, 2);
     // Red's depth rises x / 16, green's falls 0.45 - 0.6 x / 16: they cross at x = 4.5.

@@ -287,6 +287,9 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     platform::Backend& backend = platform::GetBackend();
     const bool unchanged = record.Unchanged();
     if (!unchanged) RunHeld();
+    // Rows drawn into since their clear are settled, so that every row
+    // still pending holds nothing but the clear.
+    backBuffer.SettleDrawnRows();
     // Rows that only a clear wrote go as they are to a backend that fills
     // them itself, and stay waiting here; otherwise they are filled now.
     const bool backendFills = backend.FillsClearedRows();

@@ -32,41 +32,83 @@ void FillRows(uint8_t* base, int pitch, int rowBytes, const PixelRect& rect, int
         platform::FillWords(base + static_cast<ptrdiff_t>(y) * pitch + from, to - from, word);
 }
 
-void FillRow(uint8_t* row, int pitch, PendingRows& pending, int y) {
-    platform::FillWords(row, static_cast<size_t>(pitch), pending.word);
-    pending.rows[y] = 0;
-    --pending.count;
-}
-
 // A clear of whole rows only marks them.
 void MarkRows(PendingRows& pending, int height, const PixelRect& rect, uint32_t word) {
-    if (pending.rows.size() != static_cast<size_t>(height)) pending.rows.assign(height, 0);
+    if (pending.rows.size() != static_cast<size_t>(height)) {
+        pending.rows.assign(height, 0);
+        pending.drawn.assign(height, DrawnPart{});
+    }
     pending.word = word;
     for (int y = rect.top; y < rect.bottom; ++y) {
         pending.count += pending.rows[y] == 0;
         pending.rows[y] = 1;
+        pending.drawn[y] = DrawnPart{};
     }
 }
 
-// Before and after the span, padding included.
-void FillRowAround(uint8_t* row, int pitch, int element, PendingRows& pending, int y, int xs,
-                   int xe) {
-    platform::FillWords(row, static_cast<size_t>(xs) * element, pending.word);
-    // Both ends start on whole elements, so the word stays in phase (its
-    // period, 2 or 4 bytes, divides the element's size).
-    platform::FillWords(row + static_cast<ptrdiff_t>(xe) * element,
-                        static_cast<size_t>(pitch) - static_cast<size_t>(xe) * element,
-                        pending.word);
+// Pixels [from, to) of a row. Both ends are whole elements, so the word
+// stays in phase (its period, 2 or 4 bytes, divides the element's size).
+void FillPixels(uint8_t* row, int element, uint32_t word, int from, int to) {
+    if (from < to)
+        platform::FillWords(row + static_cast<ptrdiff_t>(from) * element,
+                            static_cast<size_t>(to - from) * element, word);
+}
+
+// A pending row's pixels outside the part drawn, padding included; then the
+// row is settled.
+void FillRow(uint8_t* row, int pitch, int element, PendingRows& pending, int y) {
+    const DrawnPart drawn = pending.drawn[y];
+    FillPixels(row, element, pending.word, 0, drawn.begin);
+    FillPixels(row, element, pending.word, drawn.end, pitch / element);
     pending.rows[y] = 0;
+    pending.drawn[y] = DrawnPart{};
     --pending.count;
+}
+
+DrawnPart DrawInto(uint8_t* row, int pitch, int element, PendingRows& pending, int y, int xs,
+                   int xe) {
+    const DrawnPart was = pending.drawn[y];
+    const int pixels = pitch / element;
+    DrawnPart now{xs & ~15, (xe + 15) & ~15};
+    if (was.begin < was.end) {
+        now.begin = std::min(now.begin, was.begin);
+        now.end = std::max(now.end, was.end);
+    }
+    // What the part gains, but for the span's own pixels.
+    auto fill = [&](int from, int to) {
+        FillPixels(row, element, pending.word, from, std::min(to, xs));
+        FillPixels(row, element, pending.word, std::max(from, xe), to);
+    };
+    if (was.begin < was.end) {
+        fill(now.begin, was.begin);
+        fill(was.end, now.end);
+    } else {
+        fill(now.begin, now.end);
+    }
+    if (now.begin == 0 && now.end == pixels) {
+        // Drawn whole: nothing is owed.
+        pending.rows[y] = 0;
+        pending.drawn[y] = DrawnPart{};
+        --pending.count;
+    } else {
+        pending.drawn[y] = now;
+    }
+    return was;
 }
 
 }  // namespace
 
-void ColourSurface::SettleRow(int y) { FillRow(Row(y), pitch, pending, y); }
+void ColourSurface::SettleRow(int y) { FillRow(Row(y), pitch, bytesPerPixel, pending, y); }
 
-void ColourSurface::SettleRowAround(int y, int xs, int xe) {
-    FillRowAround(Row(y), pitch, bytesPerPixel, pending, y, xs, xe);
+DrawnPart ColourSurface::DrawInto(int y, int xs, int xe) {
+    return d3d8::DrawInto(Row(y), pitch, bytesPerPixel, pending, y, xs, xe);
+}
+
+void ColourSurface::SettleDrawnRows() {
+    for (int y = 0; pending.count != 0 && y < height; ++y) {
+        const DrawnPart drawn = pending.drawn[y];
+        if (pending.rows[y] && drawn.begin < drawn.end) SettleRow(y);
+    }
 }
 
 void ColourSurface::SettleAll() {
@@ -74,14 +116,15 @@ void ColourSurface::SettleAll() {
 }
 
 void DepthSurface::SettleRow(int y) {
-    const int bytes = pitch * (bits == 16 ? 2 : 4);
-    FillRow(Data() + static_cast<ptrdiff_t>(y) * bytes, bytes, pending, y);
+    const int element = bits == 16 ? 2 : 4;
+    FillRow(Data() + static_cast<ptrdiff_t>(y) * pitch * element, pitch * element, element, pending,
+            y);
 }
 
-void DepthSurface::SettleRowAround(int y, int xs, int xe) {
+DrawnPart DepthSurface::DrawInto(int y, int xs, int xe) {
     const int element = bits == 16 ? 2 : 4;
-    FillRowAround(Data() + static_cast<ptrdiff_t>(y) * pitch * element, pitch * element, element,
-                  pending, y, xs, xe);
+    return d3d8::DrawInto(Data() + static_cast<ptrdiff_t>(y) * pitch * element, pitch * element,
+                          element, pending, y, xs, xe);
 }
 
 void DepthSurface::SettleAll() {

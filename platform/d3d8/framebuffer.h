@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/d3d8/span.h"
+
 namespace d3d8 {
 
 struct AlignedFree {
@@ -18,12 +20,14 @@ using AlignedBytes = std::unique_ptr<uint8_t[], AlignedFree>;
 // Zeroed storage aligned to 64 bytes; null when it cannot be had.
 AlignedBytes AllocateAligned(size_t bytes);
 
-// Rows that a clear of whole rows has not written yet. Each is filled just
-// before it is first drawn into (so that it is still in cache when the span
-// reads it) or, for colour, when the frame is presented.
+// Rows that a clear of whole rows has not written yet. Spans into such a
+// row write the clear values themselves where they draw, and the pixels
+// between what they draw; what is left is filled when something else reads
+// the row, and for colour when the frame is presented.
 struct PendingRows {
-    std::vector<uint8_t> rows;  // 1: still to be filled with `word`
-    uint32_t word = 0;          // the clear value repeated to 32 bits
+    std::vector<uint8_t> rows;     // 1: still to be filled with `word`
+    std::vector<DrawnPart> drawn;  // of each such row, the part spans drew
+    uint32_t word = 0;             // the clear value repeated to 32 bits
     int count = 0;
 };
 
@@ -43,9 +47,13 @@ struct ColourSurface {
     void SettleAll();
     void SettleRow(int y);
     bool Pending(int y) const { return pending.count != 0 && pending.rows[y]; }
-    // Fills a pending row outside pixels [xs, xe), which the caller writes
-    // whole, and settles it.
-    void SettleRowAround(int y, int xs, int xe);
+    // For a span that is to draw pixels [xs, xe) of a pending row: fills
+    // what lies between them and the part drawn so far, to multiples of 16,
+    // and takes them into the part. Returns the part as it was.
+    DrawnPart DrawInto(int y, int xs, int xe);
+    DrawnPart Drawn(int y) const { return pending.drawn[y]; }
+    // Fills the pending rows that spans have drawn into, around what they drew.
+    void SettleDrawnRows();
     // The row holds the pending value already: it was filled with it and
     // has not been written since.
     void Settled(int y) {
@@ -79,7 +87,8 @@ struct DepthSurface {
     void SettleAll();
     void SettleRow(int y);
     bool Pending(int y) const { return pending.count != 0 && pending.rows[y]; }
-    void SettleRowAround(int y, int xs, int xe);  // as ColourSurface's
+    DrawnPart DrawInto(int y, int xs, int xe);  // as ColourSurface's
+    DrawnPart Drawn(int y) const { return pending.drawn[y]; }
     // Largest stored value: depth 1.0.
     uint32_t MaxValue() const { return bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
     uint32_t Quantise(float z) const;

@@ -95,23 +95,27 @@ void RowsInScissor(const Edge& left, const Edge& right, const PixelRect& scissor
     Narrow(begin, end, right.dx() <= 0, [&](int y) { return right.PixelAt(y) > scissor.left; });
 }
 
-// The first span into a row that a whole-row clear left pending writes the
-// clear values with its own (a fresh row): the clear writes only what lies
-// around it. With depth tested, the depth row must be pending too, and
-// written; three-byte targets are filled at the clear.
+// A span into a row that a whole-row clear left pending (a fresh row)
+// writes the clear values with its own where the row holds nothing drawn
+// yet: the clear writes only the pixels between it and what was drawn
+// before. With depth tested, the depth row must be pending too, with the
+// same part drawn, and written; three-byte targets are filled at the clear.
 void DrawSpan(SpanFunction span, const SpanSetup& setup, int y, int xl, int xr) {
     ColourSurface* colour = setup.colourSurface;
     DepthSurface* depth = setup.depthSurface;
     const bool fresh = colour != nullptr && colour->bytesPerPixel != 3 && colour->Pending(y) &&
-                       (depth == nullptr || (setup.depthWrite && depth->Pending(y)));
+                       (depth == nullptr || (setup.depthWrite && depth->Pending(y) &&
+                                             depth->Drawn(y).begin == colour->Drawn(y).begin &&
+                                             depth->Drawn(y).end == colour->Drawn(y).end));
     if (fresh) {
-        colour->SettleRowAround(y, xl, xr);
-        if (depth != nullptr) depth->SettleRowAround(y, xl, xr);
-    } else {
-        if (colour != nullptr) colour->Settle(y);
-        if (depth != nullptr) depth->Settle(y);
+        const DrawnPart drawn = colour->DrawInto(y, xl, xr);
+        if (depth != nullptr) depth->DrawInto(y, xl, xr);
+        span(setup, y, xl, xr, &drawn);
+        return;
     }
-    span(setup, y, xl, xr, fresh);
+    if (colour != nullptr) colour->Settle(y);
+    if (depth != nullptr) depth->Settle(y);
+    span(setup, y, xl, xr, nullptr);
 }
 
 }  // namespace

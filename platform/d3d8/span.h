@@ -57,11 +57,19 @@ struct SpanSetup {
     double depthMax = 0;  // the format's largest value, plus one half
 };
 
-// `fresh`: the row is still to be cleared (its target row and, when tested,
-// its depth row). The caller has filled the row outside [xBegin, xEnd) with
-// the clear values; the span takes those as what it covers held, writing
-// every group it touches without reading it.
-using SpanFunction = void (*)(const SpanSetup& setup, int y, int xBegin, int xEnd, bool fresh);
+// Of a row still to be cleared, the pixels [begin, end) that spans have
+// drawn since the clear: multiples of 16, begin == end when none.
+struct DrawnPart {
+    int begin = 0, end = 0;
+};
+
+// `fresh`: null, or the row is still to be cleared (its target row and, when
+// tested, its depth row) outside the part `fresh` names. The caller has
+// filled with the clear values what lies between that part and [xBegin,
+// xEnd), to multiples of 16; the span takes those as what it covers held
+// outside the part, writing every group it touches there without reading it.
+using SpanFunction = void (*)(const SpanSetup& setup, int y, int xBegin, int xEnd,
+                              const DrawnPart* fresh);
 
 // Power-of-two textures wrap by mask; others by a division. Sixteen pixels
 // at a time where the processor has AVX-512, eight where it has AVX2, four

@@ -101,10 +101,11 @@ struct DepthCompare {
 // them whole) test and write under the cover mask; the groups between cover
 // every lane. With less-or-equal, the value kept is the smaller of the old
 // and the new, and the pixel passes where that is the new one.
-// On a fresh row every lane holds the clear value, unread; and when both
-// ends of the span pass against it, every pixel between does (the depths
-// run one way from end to end, and each test passes on one side of the clear
-// value, or on it), so the span is drawn `Sure`, testing nothing.
+// On a fresh row every lane outside the part drawn holds the clear value,
+// unread (a `FreshGroup`); and when both ends of the span pass against it,
+// every pixel between does (the depths run one way from end to end, and each
+// test passes on one side of the clear value, or on it), so those groups are
+// drawn `Sure`, testing nothing.
 template <DepthKind Kind, bool LessEqual, bool Write, bool Fresh>
 struct DepthStage {
     static_assert(Write || !Fresh);
@@ -132,12 +133,13 @@ struct DepthStage {
     }
     SPAN_INLINE bool Sure() const { return sure; }
 
-    template <bool Edge, bool Sure>
+    template <bool Edge, bool Sure, bool FreshGroup>
     SPAN_INLINE Ints Test(Ints cover, int x) {
+        static_assert(Fresh || !FreshGroup);
         uint8_t* p = row + x * (Kind == DepthKind::U32 ? 4 : 2);
         const Ints z = values.Values();
         if constexpr (Sure) {
-            static_assert(Fresh);
+            static_assert(FreshGroup);
             const Ints kept = Edge ? Select(cover, z, clear) : z;
             if constexpr (Kind == DepthKind::U32)
                 Store32(p, kept);
@@ -145,7 +147,7 @@ struct DepthStage {
                 Store16(p, kept);
             return Edge ? cover : Fill(-1);
         }
-        const Ints old = Fresh ? clear : Kind == DepthKind::U32 ? Load32(p) : Load16(p);
+        const Ints old = FreshGroup ? clear : Kind == DepthKind::U32 ? Load32(p) : Load16(p);
         Ints pass, kept;
         if constexpr (LessEqual) {
             kept = MinUnsigned(z, old);
@@ -179,7 +181,7 @@ template <bool LessEqual, bool Write, bool Fresh>
 struct DepthStage<DepthKind::None, LessEqual, Write, Fresh> {
     SPAN_INLINE void Begin(const SpanSetup&, int, int, int, int) {}
     SPAN_INLINE bool Sure() const { return true; }
-    template <bool Edge, bool Sure>
+    template <bool Edge, bool Sure, bool FreshGroup>
     SPAN_INLINE Ints Test(Ints cover, int) {
         return Edge ? cover : Fill(-1);
     }
@@ -385,9 +387,10 @@ struct TargetStage<TargetKind::Rgb24> : TargetRow {
 
 // ---- The span ---------------------------------------------------------------------
 
+// `Fresh`: the row is fresh outside pixels [drawnBegin, drawnEnd).
 template <DepthKind D, bool LessEqual, bool DepthWrite, bool Fresh, ColourKind C, bool PowerOfTwo,
           TargetKind T>
-void Groups(const SpanSetup& s, int y, int xs, int xe) {
+void Groups(const SpanSetup& s, int y, int xs, int xe, int drawnBegin = 0, int drawnEnd = 0) {
     // Groups start on multiples of kLanes: rows are padded to 16 pixels, so
     // no group leaves its row.
     static_assert(16 % kLanes == 0);
@@ -406,11 +409,12 @@ void Groups(const SpanSetup& s, int y, int xs, int xe) {
     Floats offset = LaneOffsets() + Fill(static_cast<float>(xg - xo));
     const Floats step = Fill(static_cast<float>(kLanes));
     // Sure: every covered pixel passes its depth test (every group has one).
-    auto group = [&]<bool Edge, bool Sure>(int x, Ints cover) __attribute__((always_inline)) {
-        const Ints pass = depth.template Test<Edge, Sure>(cover, x);
+    auto group = [&]<bool Edge, bool Sure, bool FreshGroup>(int x, Ints cover)
+        __attribute__((always_inline)) {
+        const Ints pass = depth.template Test<Edge, Sure, FreshGroup>(cover, x);
         if (Sure || Any(pass))
-            target.template Write<Fresh, Sure && !Edge>(x, colour.Shade(offset), pass);
-        else if constexpr (Fresh)
+            target.template Write<FreshGroup, Sure && !Edge>(x, colour.Shade(offset), pass);
+        else if constexpr (FreshGroup)
             target.Clear(x);
         offset = offset + step;
         depth.Next();
@@ -422,26 +426,43 @@ void Groups(const SpanSetup& s, int y, int xs, int xe) {
         return Greater(lane, beforeFirst) & Greater(end, lane);
     };
 
-    auto groups = [&]<bool Sure>() __attribute__((always_inline)) {
-        int x = xg;
-        if (x < xs || xe - x < kLanes) {
-            group.template operator()<true, Sure>(x, cover(x));
+    // The span's groups that start in [from, to), in order: those that
+    // cover every lane, and the partial ones at the span's ends.
+    auto groups = [&]<bool Sure, bool FreshGroup>(int from, int to) __attribute__((always_inline)) {
+        int x = from;
+        const int lastWhole = xe - kLanes;
+        if (x < to && x < xe && (x < xs || x > lastWhole)) {
+            group.template operator()<true, Sure, FreshGroup>(x, cover(x));
             x += kLanes;
         }
-        for (const int lastWhole = xe - kLanes; x <= lastWhole; x += kLanes)
-            group.template operator()<false, Sure>(x, Ints{});
-        if (x < xe) group.template operator()<true, Sure>(x, cover(x));
+        for (; x < to && x <= lastWhole; x += kLanes)
+            group.template operator()<false, Sure, FreshGroup>(x, Ints{});
+        if (x < to && x < xe) group.template operator()<true, Sure, FreshGroup>(x, cover(x));
     };
-    if constexpr (Fresh || D == DepthKind::None) {
-        if (depth.Sure()) return groups.template operator()<true>();
+    constexpr int kEnd = 1 << 30;  // past any row
+    if constexpr (Fresh) {
+        // Fresh groups before and after the part drawn, which is tested
+        // against what it holds. Its ends are multiples of 16, so no group
+        // straddles them.
+        const int lo = drawnBegin > xg ? drawnBegin : xg, hi = drawnEnd > lo ? drawnEnd : lo;
+        auto around = [&]<bool Sure>() __attribute__((always_inline)) {
+            groups.template operator()<Sure, true>(xg, lo);
+            groups.template operator()<Sure && D == DepthKind::None, false>(lo, hi);
+            groups.template operator()<Sure, true>(hi, kEnd);
+        };
+        if (depth.Sure()) return around.template operator()<true>();
+        return around.template operator()<false>();
     }
-    groups.template operator()<false>();
+    if constexpr (D == DepthKind::None) return groups.template operator()<true, false>(xg, kEnd);
+    groups.template operator()<false, false>(xg, kEnd);
 }
 
 template <DepthKind D, bool LessEqual, ColourKind C, bool PowerOfTwo, TargetKind T>
-void Span(const SpanSetup& s, int y, int xs, int xe, bool fresh) {
+void Span(const SpanSetup& s, int y, int xs, int xe, const DrawnPart* fresh) {
     if constexpr (T != TargetKind::Rgb24) {
-        if (fresh) return Groups<D, LessEqual, true, true, C, PowerOfTwo, T>(s, y, xs, xe);
+        if (fresh != nullptr)
+            return Groups<D, LessEqual, true, true, C, PowerOfTwo, T>(s, y, xs, xe, fresh->begin,
+                                                                      fresh->end);
     }
     if (D == DepthKind::None || s.depthWrite)
         Groups<D, LessEqual, true, false, C, PowerOfTwo, T>(s, y, xs, xe);
