@@ -412,10 +412,11 @@ void Groups(const SpanSetup& s, int y, int xs, int xe, int drawnBegin = 0, int d
     auto group = [&]<bool Edge, bool Sure, bool FreshGroup>(int x, Ints cover)
         __attribute__((always_inline)) {
         const Ints pass = depth.template Test<Edge, Sure, FreshGroup>(cover, x);
-        if (Sure || Any(pass))
+        if (Sure || Any(pass)) {
             target.template Write<FreshGroup, Sure && !Edge>(x, colour.Shade(offset), pass);
-        else if constexpr (FreshGroup)
-            target.Clear(x);
+        } else if constexpr (Fresh) {  // never so for a three-byte target, which has no Clear
+            if constexpr (FreshGroup) target.Clear(x);
+        }
         offset = offset + step;
         depth.Next();
     };
