@@ -105,8 +105,7 @@ void DrawSpan(SpanFunction span, const SpanSetup& setup, int y, int xl, int xr) 
     DepthSurface* depth = setup.depthSurface;
     const bool fresh = colour != nullptr && colour->bytesPerPixel != 3 && colour->Pending(y) &&
                        (depth == nullptr || (setup.depthWrite && depth->Pending(y) &&
-                                             depth->Drawn(y).begin == colour->Drawn(y).begin &&
-                                             depth->Drawn(y).end == colour->Drawn(y).end));
+                                             depth->Drawn(y) == colour->Drawn(y)));
     if (fresh) {
         const DrawnPart drawn = colour->DrawInto(y, xl, xr);
         if (depth != nullptr) depth->DrawInto(y, xl, xr);

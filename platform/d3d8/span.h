@@ -61,6 +61,7 @@ struct SpanSetup {
 // drawn since the clear: multiples of 16, begin == end when none.
 struct DrawnPart {
     int begin = 0, end = 0;
+    bool operator==(const DrawnPart&) const = default;
 };
 
 // `fresh`: null, or the row is still to be cleared (its target row and, when
