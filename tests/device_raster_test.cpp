@@ -578,6 +578,55 @@ TEST_P(TextureTest, TexelsSteppingDownTheTextureAlongARow) {
     }
 }
 
+// A texture seen larger than its size and slanted across the rows: along a
+// row, u moves a quarter of a texel a pixel and v a sixteenth, rising or
+// falling, so a group's texels lie in one row of the texture or two, and
+// the last rows' groups reach the texture's end. Every pixel shows texel
+// (floor(u), floor(v)) wrapped: at pixel centres neither is near a boundary.
+TEST_P(TextureTest, TexelsSlantedAcrossTheRows) {
+    constexpr int kSize = 64;
+    const struct {
+        UINT width, height;
+        float uSign, vSign;  // along a row
+    } cases[] = {{16, 16, 1, 1},   {16, 16, 1, -1}, {16, 16, -1, 1},
+                 {16, 16, -1, -1}, {12, 20, 1, 1},  {12, 20, -1, -1}};
+    Open(kSize, kSize);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.width << " x " << c.height << ", u " << c.uSign << ", v " << c.vSign);
+        // In texels at screen point (x, y), pixel centres being whole; kept
+        // positive, and exact in floats.
+        auto u = [&](float x, float) {
+            const float along = (x + 0.5f) / 4;
+            return c.uSign > 0 ? along : 16 - along;
+        };
+        auto v = [&](float x, float y) {
+            const float along = (x + 0.5f) / 16;
+            return (y + 0.5f) / 4 + (c.vSign > 0 ? along : 4 - along);
+        };
+        auto corner = [&](float x, float y) {
+            return V(x, y, ~0u, 0.5f, u(x, y) / c.width, v(x, y) / c.height);
+        };
+        const float e = kSize;
+        IDirect3DTexture8* texture = MakeTexture(c.width, c.height, Numbered);
+        device->SetTexture(0, texture);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        DrawScreen(
+            {corner(0, 0), corner(e, 0), corner(e, e), corner(0, 0), corner(e, e), corner(0, e)});
+        const std::vector<uint32_t> frame = Frame();
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const auto tu = static_cast<UINT>(u(x, y)) % c.width;
+                const auto tv = static_cast<UINT>(v(x, y)) % c.height;
+                ASSERT_EQ(Pixel(frame, x, y), Numbered(tu, tv) & 0xFFFFFF)
+                    << "at " << x << "," << y;
+            }
+        device->SetTexture(0, nullptr);
+        texture->Release();
+    }
+}
+
 TEST_P(TextureTest, PerspectiveCorrectCoordinates) {
     Open(16, 4);
     IDirect3DTexture8* texture = MakeTexture(16, 1, Numbered);

@@ -84,7 +84,8 @@ void Store16(void* p, Ints a) {
 }
 // Four loads; the run of texels that the wider gathers may read instead
 // (from at most lastStart) has no use at this width.
-Ints Gather(const uint32_t* base, Ints index, Ints /*lastStart*/, Ints /*lowest*/) {
+Ints Gather(const uint32_t* base, Ints index, Ints /*lastStart*/, Ints /*lowest*/,
+            Ints /*rowStep*/) {
     int32_t i[kLanes];
     Store32(i, index);
     return {_mm_setr_epi32(static_cast<int>(base[i[0]]), static_cast<int>(base[i[1]]),

@@ -86,19 +86,35 @@ void Store16(void* p, Ints a) {
 // run starts at the index of lane `lowest` (the span knows which way its
 // indices run where they do not wrap) and at most at lastStart, so that it
 // stays inside the texture; lastStart is negative when a texture has fewer than
-// 8 texels, and then every group reads its texels one by one (span_texels.h),
-// as does any group whose indices lie below the start or 8 or more beyond it.
+// 8 texels. A texture seen larger than its size but slanted across the row
+// (a floor seen at an angle) steps to the next row of texels, or the one
+// before, within the group: those lanes read a second run, rowStep from the
+// first. Any other group reads its texels one by one (span_texels.h).
 // Inlined, or its call would cost every group.
 [[gnu::always_inline]] inline Ints Gather(const uint32_t* base, Ints index, Ints lastStart,
-                                          Ints lowest) {
+                                          Ints lowest, Ints rowStep) {
     const __m256i start =
         _mm256_min_epi32(_mm256_permutevar8x32_epi32(index.v, lowest.v), lastStart.v);
     const __m256i offset = _mm256_sub_epi32(index.v, start);
-    if (_mm256_testz_si256(offset, _mm256_set1_epi32(~7))) {
-        // Here start is not negative: read as unsigned, it needs no widening.
-        const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(start));
+    const __m256i beyondRun = _mm256_set1_epi32(~7);
+    // Where the runs are read, start is not negative (every index is not,
+    // and lastStart is not when a lane lies in a run from it): read as
+    // unsigned, it needs no widening.
+    const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(start));
+    if (_mm256_testz_si256(offset, beyondRun)) {
         const __m256i run = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + first));
         return {_mm256_permutevar8x32_epi32(run, offset)};
+    }
+    const __m256i second = _mm256_sub_epi32(offset, rowStep.v);
+    const uint32_t other = first + static_cast<uint32_t>(_mm256_cvtsi256_si32(rowStep.v));
+    if (_mm256_testz_si256(_mm256_min_epu32(offset, second), beyondRun) &&
+        other <= static_cast<uint32_t>(_mm256_cvtsi256_si32(lastStart.v))) {
+        const __m256i runA = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + first));
+        const __m256i runB = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + other));
+        const __m256i inFirst =
+            _mm256_cmpeq_epi32(_mm256_and_si256(offset, beyondRun), _mm256_setzero_si256());
+        return {_mm256_blendv_epi8(_mm256_permutevar8x32_epi32(runB, second),
+                                   _mm256_permutevar8x32_epi32(runA, offset), inFirst)};
     }
 #if defined(__x86_64__)
     return {EightTexels(base, index.v)};

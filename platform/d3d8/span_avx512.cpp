@@ -95,14 +95,23 @@ void Store16(void* p, Ints a) {
 }
 // As span_avx2.cpp's, over a run of 16 texels.
 [[gnu::always_inline]] inline Ints Gather(const uint32_t* base, Ints index, Ints lastStart,
-                                          Ints lowest) {
+                                          Ints lowest, Ints rowStep) {
     const __m512i start =
         _mm512_min_epi32(_mm512_permutexvar_epi32(lowest.v, index.v), lastStart.v);
     const __m512i offset = _mm512_sub_epi32(index.v, start);
-    if (_mm512_test_epi32_mask(offset, _mm512_set1_epi32(~15)) == 0) {
-        const uint32_t first = static_cast<uint32_t>(_mm512_cvtsi512_si32(start));
-        const __m512i run = _mm512_loadu_si512(base + first);
-        return {_mm512_permutexvar_epi32(offset, run)};
+    const __m512i beyondRun = _mm512_set1_epi32(~15);
+    const uint32_t first = static_cast<uint32_t>(_mm512_cvtsi512_si32(start));
+    if (_mm512_test_epi32_mask(offset, beyondRun) == 0)
+        return {_mm512_permutexvar_epi32(offset, _mm512_loadu_si512(base + first))};
+    const __m512i second = _mm512_sub_epi32(offset, rowStep.v);
+    const uint32_t other = first + static_cast<uint32_t>(_mm512_cvtsi512_si32(rowStep.v));
+    if (_mm512_test_epi32_mask(_mm512_min_epu32(offset, second), beyondRun) == 0 &&
+        other <= static_cast<uint32_t>(_mm512_cvtsi512_si32(lastStart.v))) {
+        const __m512i runA = _mm512_loadu_si512(base + first);
+        const __m512i runB = _mm512_loadu_si512(base + other);
+        return {_mm512_mask_permutexvar_epi32(_mm512_permutexvar_epi32(second, runB),
+                                              _mm512_testn_epi32_mask(offset, beyondRun), offset,
+                                              runA)};
     }
     const __m256i low = EightTexels(base, _mm512_castsi512_si256(index.v));
     const __m256i high = EightTexels(base, _mm512_extracti64x4_epi64(index.v, 1));

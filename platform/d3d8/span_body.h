@@ -9,9 +9,13 @@
 //                           (Ramp(a, d): lane i holds a + i * d, wrapping)
 //   Count                   a shift count, set once per span
 // and the few operations on them used below. Gather(base, index, lastStart,
-// lowest) reads base[index] per lane; it may read any kRun texels from
-// base[0] to base[lastStart + kRun - 1] on the way, and `lowest` (every lane the same: 0 or
-// kLanes - 1) names the lane whose index is likely the group's smallest.
+// lowest, rowStep) reads base[index] per lane; it may read any kRun texels
+// from base[0] to base[lastStart + kRun - 1] on the way. Every lane of
+// `lowest` and `rowStep` holds the same value: `lowest` (0 or kLanes - 1)
+// names the lane whose index is likely the group's smallest, and `rowStep`
+// is the step of index to the next row of texels that the other lanes reach,
+// if any (one row either way), or past any texture's size when the texture
+// holds fewer than kRun texels.
 //
 // Nothing here may call an inline function of a header (a member function
 // defined in span.h, say): compiled for AVX2, its copy could stand in for
@@ -193,14 +197,17 @@ struct DepthStage<DepthKind::None, LessEqual, Write, Fresh> {
 template <bool PowerOfTwo>
 struct Sampler {
     const uint32_t* texels;
-    Ints widthMask, heightMask, lastStart, lowest;
+    Ints widthMask, heightMask, lastStart, lowest, rowStep;
     Count shift;
     Floats width, height, invWidth, invHeight, lastU, lastV;
 
     // By columns, the texture is read as its copy stored column after
     // column: u and v trade places (and so do the sides), which gives the
-    // same texels.
-    SPAN_INLINE void Begin(const SpanSetup& s, bool byColumns) {
+    // same texels. readU and readV are the steps along the row of the u and
+    // v read: from the lowest lane on (the last where u falls, or where u
+    // stays and v falls), the lanes step back a row of texels where v falls
+    // and on a row where it rises.
+    SPAN_INLINE void Begin(const SpanSetup& s, bool byColumns, double readU, double readV) {
         texels = byColumns ? s.columns : s.texels;
         const int w = byColumns ? s.texHeight : s.texWidth;
         const int h = byColumns ? s.texWidth : s.texHeight;
@@ -208,6 +215,10 @@ struct Sampler {
         heightMask = Fill(h - 1);
         const int count = w * h;
         lastStart = Fill(count >= kRun ? count - kRun : -kRun);
+        const bool fromLast = (readU != 0 ? readU : readV) < 0;
+        lowest = Fill(fromLast ? kLanes - 1 : 0);
+        const int row = count >= kRun ? w : 1 << 30;
+        rowStep = Fill((readV < 0) != fromLast ? -row : row);
         shift = CountOf(byColumns ? s.texHeightShift : s.texWidthShift);
         width = Fill(static_cast<float>(w));
         height = Fill(static_cast<float>(h));
@@ -233,11 +244,11 @@ struct Sampler {
         if constexpr (PowerOfTwo) {
             const Ints iu = Truncate(u) & widthMask;
             const Ints iv = Truncate(v) & heightMask;
-            return Gather(texels, ShiftLeft(iv, shift) | iu, lastStart, lowest);
+            return Gather(texels, ShiftLeft(iv, shift) | iu, lastStart, lowest, rowStep);
         } else {
             const Floats wu = Wrap(u, width, invWidth, lastU);
             const Floats wv = Wrap(v, height, invHeight, lastV);
-            return Gather(texels, Truncate(wv * width + wu), lastStart, lowest);
+            return Gather(texels, Truncate(wv * width + wu), lastStart, lowest, rowStep);
         }
     }
 };
@@ -275,10 +286,7 @@ struct ColourStage {
             const bool byColumns = s.columns != nullptr && au * kLanes < r * r && av > au;
             u.Begin(byColumns ? s.v : s.u, x, y);
             v.Begin(byColumns ? s.u : s.v, x, y);
-            sampler.Begin(s, byColumns);
-            // The steps of the u and v that the sampler reads.
-            const double readU = byColumns ? dv : du, readV = byColumns ? du : dv;
-            sampler.lowest = Fill((readU != 0 ? readU : readV) < 0 ? kLanes - 1 : 0);
+            sampler.Begin(s, byColumns, byColumns ? dv : du, byColumns ? du : dv);
         }
         if constexpr (Kind != ColourKind::Texture) {
             red.Begin(s.red, x, y);
