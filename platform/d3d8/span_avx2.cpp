@@ -96,7 +96,7 @@ void Store16(void* p, Ints a) {
     const __m256i start =
         _mm256_min_epi32(_mm256_permutevar8x32_epi32(index.v, lowest.v), lastStart.v);
     const __m256i offset = _mm256_sub_epi32(index.v, start);
-    const __m256i beyondRun = _mm256_set1_epi32(~7);
+    const __m256i beyondRun = _mm256_set1_epi32(~(kRun - 1));
     // Where the runs are read, start is not negative (every index is not,
     // and lastStart is not when a lane lies in a run from it): read as
     // unsigned, it needs no widening.

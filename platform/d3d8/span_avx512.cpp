@@ -99,7 +99,7 @@ void Store16(void* p, Ints a) {
     const __m512i start =
         _mm512_min_epi32(_mm512_permutexvar_epi32(lowest.v, index.v), lastStart.v);
     const __m512i offset = _mm512_sub_epi32(index.v, start);
-    const __m512i beyondRun = _mm512_set1_epi32(~15);
+    const __m512i beyondRun = _mm512_set1_epi32(~(kRun - 1));
     const uint32_t first = static_cast<uint32_t>(_mm512_cvtsi512_si32(start));
     if (_mm512_test_epi32_mask(offset, beyondRun) == 0)
         return {_mm512_permutexvar_epi32(offset, _mm512_loadu_si512(base + first))};
