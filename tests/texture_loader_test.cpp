@@ -491,10 +491,22 @@ TEST_F(TextureLoader, MissingEmptyTruncatedAndMalformedFilesAreRefused) {
     std::vector<uint8_t> bmp = BmpHeader(4, 4, 4 * 12);
     bmp.pop_back();
     WriteBytes("one byte short.bmp", bmp);
+    // A Huffman table of 16 × 17 = 272 codes ahead of a good JPEG's own:
+    // a table holds 256. Also behind fill bytes, where the file is no JPEG
+    // by its first three bytes but is one to the fallback decoder.
+    std::vector<uint8_t> good;
+    stbi_write_jpg_to_func(AppendToVector, &good, 16, 8, 3, noise.data(), 90);
+    std::vector<uint8_t> tooManyCodes = {0xFF, 0xD8, 0xFF, 0xC4, 0, 19, 0x00};
+    tooManyCodes.insert(tooManyCodes.end(), 16, 17);
+    tooManyCodes.insert(tooManyCodes.end(), good.begin() + 2, good.end());
+    WriteBytes("too many codes.jpg", tooManyCodes);
+    tooManyCodes.insert(tooManyCodes.begin(), {0xFF, 0xFF});
+    WriteBytes("fill bytes, too many codes.jpg", tooManyCodes);
 
     for (const char* name :
          {"missing.bmp", "folder.bmp", "empty.bmp", "text.bmp", "header only.bmp", "half.png",
-          "chunk past the end.png", "half.jpg", "one byte short.bmp"}) {
+          "chunk past the end.png", "half.jpg", "one byte short.bmp", "too many codes.jpg",
+          "fill bytes, too many codes.jpg"}) {
         SCOPED_TRACE(name);
         const HRESULT result = Load(name);
         EXPECT_EQ(result, D3DXERR_INVALIDDATA);
