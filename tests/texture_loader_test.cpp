@@ -20,6 +20,7 @@
 
 #include "device_fixture.h"
 #include "platform/d3dx/image_decode.h"
+#include "platform/d3dx/jpeg_tables.h"
 #include "support/recording_d3d.h"
 #include "support/scratch_dir.h"
 
@@ -502,17 +503,30 @@ TEST_F(TextureLoader, MissingEmptyTruncatedAndMalformedFilesAreRefused) {
     WriteBytes("too many codes.jpg", tooManyCodes);
     tooManyCodes.insert(tooManyCodes.begin(), {0xFF, 0xFF});
     WriteBytes("fill bytes, too many codes.jpg", tooManyCodes);
+    // The scan's components naming Huffman tables that no segment defined.
+    std::vector<uint8_t> undefinedTables = good;
+    const uint8_t startOfScan[] = {0xFF, 0xDA};
+    const auto scan = std::search(undefinedTables.begin(), undefinedTables.end(),
+                                  std::begin(startOfScan), std::end(startOfScan));
+    ASSERT_NE(scan, undefinedTables.end());
+    for (int component = 0; component < scan[4]; ++component) scan[6 + 2 * component] = 0x33;
+    WriteBytes("undefined tables.jpg", undefinedTables);
 
     for (const char* name :
          {"missing.bmp", "folder.bmp", "empty.bmp", "text.bmp", "header only.bmp", "half.png",
           "chunk past the end.png", "half.jpg", "one byte short.bmp", "too many codes.jpg",
-          "fill bytes, too many codes.jpg"}) {
+          "fill bytes, too many codes.jpg", "undefined tables.jpg"}) {
         SCOPED_TRACE(name);
         const HRESULT result = Load(name);
         EXPECT_EQ(result, D3DXERR_INVALIDDATA);
         ExpectCleanFailure(result);
     }
     EXPECT_TRUE(log.Matching("CreateTexture").empty());
+    // The decoder, on tables no segment defined, reads memory it never set:
+    // it may refuse the file by luck, so the check is asked itself.
+    EXPECT_FALSE(d3dx::HuffmanTablesFit(undefinedTables.data(), undefinedTables.size()));
+    EXPECT_FALSE(d3dx::HuffmanTablesFit(tooManyCodes.data(), tooManyCodes.size()));
+    EXPECT_TRUE(d3dx::HuffmanTablesFit(good.data(), good.size()));
     const uint8_t byte = 'B';
     EXPECT_EQ(D3DXCreateTextureFromFileInMemory(&device, &byte, 0, &out), D3DXERR_INVALIDDATA);
 }

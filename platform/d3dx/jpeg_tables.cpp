@@ -9,35 +9,111 @@ bool StbTakesForJpeg(const uint8_t* data, size_t size) {
     return at < size && data[at] == 0xD8;
 }
 
-// stb_image takes any 0xFF 0xC4 it comes to between segments for a DHT
-// segment, and where it comes to them depends on how it reads what lies
-// before. So every 0xFF 0xC4 of the file is read here as a DHT segment
-// would be, as stb_image reads one: a length, then tables, each a class and
-// slot byte (stb_image stops at a bad one), 16 counts and as many values,
-// until the length is used up. Past the end of the file it reads zeros.
-bool HuffmanCountsFit(const uint8_t* data, size_t size) {
-    // Segments may overlap: what is read in all is bounded, not each one.
-    size_t budget = 4 * size + 65536;
-    for (size_t marker = 0; marker + 1 < size; ++marker) {
-        if (data[marker] != 0xFF || data[marker + 1] != 0xC4) continue;
-        size_t at = marker + 2;
-        auto next = [&]() -> int { return at < size ? data[at++] : 0; };
-        const int high = next();
-        long left = (high << 8 | next()) - 2;
+namespace {
+
+// The file's segments in the order stb_image meets them. Where stb_image
+// would stop with an error, the walk may go on: it checks more, never less.
+struct Walk {
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    bool defined[2][4] = {};  // [DC, AC][slot]: a DHT table seen
+    bool progressive = false;
+
+    int Next() { return at < size ? data[at++] : 0; }  // stb_image reads zeros past the end
+    int Next16() {
+        const int high = Next();
+        return high << 8 | Next();
+    }
+    // The marker after 0xFF and any fill bytes; -1 at the end. Before the
+    // frame header stb_image skips other bytes on the way to a 0xFF.
+    int Marker(bool skipPadding) {
+        while (at < size && data[at] != 0xFF) {
+            if (!skipPadding) return -1;
+            ++at;
+        }
+        while (at < size && data[at] == 0xFF) ++at;
+        return at < size ? data[at++] : -1;
+    }
+    bool Tables() {  // a DHT segment
+        long left = Next16() - 2;
         while (left > 0) {
-            const int classAndSlot = next();
-            if ((classAndSlot >> 4) > 1 || (classAndSlot & 15) > 3) break;
+            const int classAndSlot = Next();
+            const int kind = classAndSlot >> 4, slot = classAndSlot & 15;
+            if (kind > 1 || slot > 3) return true;  // stb_image stops here
             int codes = 0;
-            for (int i = 0; i < 16; ++i) codes += next();
+            for (int i = 0; i < 16; ++i) codes += Next();
             if (codes > 256) return false;
-            const size_t read = 17 + static_cast<size_t>(codes);
-            if (read > budget) return false;
-            budget -= read;
+            defined[kind][slot] = true;
             at += static_cast<size_t>(codes);
-            left -= static_cast<long>(read);
+            left -= 17 + codes;
+        }
+        return true;
+    }
+    bool Scan() {  // an SOS segment's header, then its entropy-coded data
+        const size_t end = at + static_cast<size_t>(Next16());
+        const int components = Next();
+        const size_t selectors = at;
+        at += 2 * static_cast<size_t>(components);
+        const int spectralStart = Next();
+        Next();
+        const int approximationHigh = Next() >> 4;
+        for (int i = 0; i < components; ++i) {
+            const int tables = selectors + 2 * i + 1 < size ? data[selectors + 2 * i + 1] : 0;
+            const int dc = tables >> 4, ac = tables & 15;
+            if (dc > 3 || ac > 3) return true;  // refused by stb_image
+            // A progressive scan decodes DC (its first pass only) or AC.
+            const bool needsDc = progressive ? spectralStart == 0 && approximationHigh == 0 : true;
+            const bool needsAc = progressive ? spectralStart != 0 : true;
+            if ((needsDc && !defined[0][dc]) || (needsAc && !defined[1][ac])) return false;
+        }
+        at = end;
+        // The data ends at a 0xFF followed by a marker other than a restart
+        // (0xFF 0x00 is a stuffed 0xFF; fill bytes 0xFF may come between).
+        for (; at + 1 < size; ++at) {
+            if (data[at] != 0xFF) continue;
+            size_t next = at + 1;
+            while (next < size && data[next] == 0xFF) ++next;
+            if (next < size && data[next] != 0 && (data[next] < 0xD0 || data[next] > 0xD7))
+                return true;
+            at = next;
+        }
+        at = size;
+        return true;
+    }
+};
+
+}  // namespace
+
+bool HuffmanTablesFit(const uint8_t* data, size_t size) {
+    if (!StbTakesForJpeg(data, size)) return true;
+    Walk walk{data, size};
+    walk.Marker(false);  // the start of image
+    bool framed = false;
+    for (;;) {
+        const int marker = walk.Marker(!framed);
+        switch (marker) {
+            case -1:
+            case 0xD9: return true;  // the end, or the end of image
+            case 0xC4:
+                if (!walk.Tables()) return false;
+                break;
+            case 0xDA:
+                if (!walk.Scan()) return false;
+                break;
+            case 0xC0:
+            case 0xC1:
+            case 0xC2:
+                framed = true;
+                walk.progressive = marker == 0xC2;
+                [[fallthrough]];
+            default: {  // skipped whole, as stb_image reads it
+                const int length = walk.Next16();
+                if (length < 2) return true;  // refused by stb_image
+                walk.at += static_cast<size_t>(length) - 2;
+            }
         }
     }
-    return true;
 }
 
 }  // namespace d3dx

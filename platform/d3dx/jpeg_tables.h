@@ -10,11 +10,12 @@ namespace d3dx {
 // fill bytes 0xFF, then 0xD8 (the start of image).
 bool StbTakesForJpeg(const uint8_t* data, size_t size);
 
-// Debian 12's stb_image (2.27) builds a Huffman table from the 16 code
-// counts of a DHT segment without checking that they add up to at most
-// 256, the room the table has: a file whose counts add up to more makes it
-// write past the table. False when some table of the file could do that,
-// or when checking would read more than a few times the file's size.
-bool HuffmanCountsFit(const uint8_t* data, size_t size);
+// Debian 12's stb_image (2.27) trusts a JPEG's Huffman tables: it builds a
+// table from the 16 code counts of a DHT segment without checking that they
+// add up to at most 256, the room the table has, and a scan that names a
+// table no DHT segment defined makes it decode with uninitialised memory.
+// Both read or write past its tables. False when the file, read as
+// stb_image reads it, has either.
+bool HuffmanTablesFit(const uint8_t* data, size_t size);
 
 }  // namespace d3dx
