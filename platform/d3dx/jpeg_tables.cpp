@@ -50,8 +50,10 @@ struct Walk {
         }
         return true;
     }
-    bool Scan() {  // an SOS segment's header, then its entropy-coded data
-        const size_t end = at + static_cast<size_t>(Next16());
+    // An SOS segment's header, then its entropy-coded data.
+    bool Scan() {
+        const size_t start = at;  // the length counts its own two bytes
+        const size_t end = start + static_cast<size_t>(Next16());
         const int components = Next();
         const size_t selectors = at;
         at += 2 * static_cast<size_t>(components);
