@@ -2,13 +2,6 @@
 
 namespace d3dx {
 
-bool StbTakesForJpeg(const uint8_t* data, size_t size) {
-    if (size == 0 || data[0] != 0xFF) return false;
-    size_t at = 1;
-    while (at < size && data[at] == 0xFF) ++at;
-    return at < size && data[at] == 0xD8;
-}
-
 namespace {
 
 // The file's segments in the order stb_image meets them. Where stb_image
@@ -88,9 +81,8 @@ struct Walk {
 }  // namespace
 
 bool HuffmanTablesFit(const uint8_t* data, size_t size) {
-    if (!StbTakesForJpeg(data, size)) return true;
     Walk walk{data, size};
-    walk.Marker(false);  // the start of image
+    if (walk.Marker(false) != 0xD8) return true;  // no start of image: not a JPEG to stb_image
     bool framed = false;
     for (;;) {
         const int marker = walk.Marker(!framed);
