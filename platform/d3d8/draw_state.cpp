@@ -6,8 +6,9 @@
 namespace d3d8 {
 namespace {
 
-// What the sampler reads with no texture bound: opaque white.
-const uint32_t kWhiteTexel = 0xFFFFFFFFu;
+// What the sampler reads with no texture bound: opaque white (one texel,
+// and the spare ones a span may read past it).
+const uint32_t kWhiteTexel[1 + kTexelsReadPast] = {0xFFFFFFFFu};
 
 int DepthPassMask(DWORD func) {
     switch (func) {
@@ -75,7 +76,7 @@ ColourChoice PrepareColour(const DWORD* ts, const Texture* texture, DrawState* d
         s.texWidth = static_cast<int>(texture->Width());
         s.texHeight = static_cast<int>(texture->Height());
     } else {
-        s.texels = s.columns = &kWhiteTexel;
+        s.texels = s.columns = kWhiteTexel;
         s.texWidth = s.texHeight = 1;
     }
     choice.powerOfTwo =

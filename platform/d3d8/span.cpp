@@ -82,9 +82,9 @@ void Store16(void* p, Ints a) {
     _mm_storel_epi64(static_cast<__m128i*>(p),
                      _mm_xor_si128(packed, _mm_set1_epi16(static_cast<short>(0x8000))));
 }
-// Four loads; the run of texels that the wider gathers may read instead
-// (from at most lastStart) has no use at this width.
-Ints Gather(const uint32_t* base, Ints index, Ints /*lastStart*/, Ints /*lowest*/,
+// Four loads; the run of texels that the wider gathers may read instead has
+// no use at this width.
+Ints Gather(const uint32_t* base, Ints index, Ints /*lastIndex*/, Ints /*lowest*/,
             Ints /*rowStep*/) {
     int32_t i[kLanes];
     Store32(i, index);

@@ -20,6 +20,9 @@ struct Plane {
     double c = 0, dx = 0, dy = 0;
 };
 
+// Texels past a texture's last that the widest span may load along with it.
+constexpr int kTexelsReadPast = 15;
+
 // Compare results that pass the depth test.
 enum : int { kDepthLess = 1, kDepthEqual = 2, kDepthGreater = 4 };
 
@@ -40,7 +43,9 @@ struct SpanSetup {
     int redShift = 0, greenShift = 0, blueShift = 0;
 
     // Texture level 0; coordinates below are in texels, already wrapped
-    // into non-negative values across the triangle.
+    // into non-negative values across the triangle. Both arrays have
+    // kTexelsReadPast texels after the last, which spans may read (as part
+    // of a run of texels loaded at once) but never use.
     const uint32_t* texels = nullptr;
     const uint32_t* columns = nullptr;  // the same by columns (Texture::Columns), or null
     int texWidth = 1, texHeight = 1;

@@ -84,31 +84,31 @@ void Store16(void* p, Ints a) {
 // of a group mostly lie within 8 consecutive texels (a texture seen larger than
 // its size): then one load of those 8 and a permute give the same values. The
 // run starts at the index of lane `lowest` (the span knows which way its
-// indices run where they do not wrap) and at most at lastStart, so that it
-// stays inside the texture; lastStart is negative when a texture has fewer than
-// 8 texels. A texture seen larger than its size but slanted across the row
-// (a floor seen at an angle) steps to the next row of texels, or the one
-// before, within the group: those lanes read a second run, rowStep from the
-// first. Any other group reads its texels one by one (span_texels.h).
+// indices run where they do not wrap); it may reach past the last texel, into
+// the texels a texture keeps after it. A texture seen larger than its size but
+// slanted across the row (a floor seen at an angle) steps to the next row of
+// texels, or the one before, within the group: those lanes read a second run,
+// rowStep from the first, where that starts inside the texture (at most at
+// lastIndex). Any other group reads its texels one by one (span_texels.h).
 // Inlined, or its call would cost every group.
-[[gnu::always_inline]] inline Ints Gather(const uint32_t* base, Ints index, Ints lastStart,
+[[gnu::always_inline]] inline Ints Gather(const uint32_t* base, Ints index, Ints lastIndex,
                                           Ints lowest, Ints rowStep) {
-    const __m256i start =
-        _mm256_min_epi32(_mm256_permutevar8x32_epi32(index.v, lowest.v), lastStart.v);
+    static_assert(kRun - 1 <= kTexelsReadPast);
+    // Every index is in the texture, so the start is too. Read as
+    // unsigned, it needs no widening.
+    const __m256i start = _mm256_permutevar8x32_epi32(index.v, lowest.v);
     const __m256i offset = _mm256_sub_epi32(index.v, start);
     const __m256i beyondRun = _mm256_set1_epi32(~(kRun - 1));
-    // Where the runs are read, start is not negative (every index is not,
-    // and lastStart is not when a lane lies in a run from it): read as
-    // unsigned, it needs no widening.
     const uint32_t first = static_cast<uint32_t>(_mm256_cvtsi256_si32(start));
     if (_mm256_testz_si256(offset, beyondRun)) {
         const __m256i run = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + first));
         return {_mm256_permutevar8x32_epi32(run, offset)};
     }
     const __m256i second = _mm256_sub_epi32(offset, rowStep.v);
+    // Unsigned, a second run before the texture's first texel is past its last.
     const uint32_t other = first + static_cast<uint32_t>(_mm256_cvtsi256_si32(rowStep.v));
     if (_mm256_testz_si256(_mm256_min_epu32(offset, second), beyondRun) &&
-        other <= static_cast<uint32_t>(_mm256_cvtsi256_si32(lastStart.v))) {
+        other <= static_cast<uint32_t>(_mm256_cvtsi256_si32(lastIndex.v))) {
         const __m256i runA = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + first));
         const __m256i runB = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + other));
         const __m256i inFirst =

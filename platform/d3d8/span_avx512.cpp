@@ -94,10 +94,10 @@ void Store16(void* p, Ints a) {
     _mm256_storeu_si256(static_cast<__m256i*>(p), _mm512_cvtepi32_epi16(a.v));
 }
 // As span_avx2.cpp's, over a run of 16 texels.
-[[gnu::always_inline]] inline Ints Gather(const uint32_t* base, Ints index, Ints lastStart,
+[[gnu::always_inline]] inline Ints Gather(const uint32_t* base, Ints index, Ints lastIndex,
                                           Ints lowest, Ints rowStep) {
-    const __m512i start =
-        _mm512_min_epi32(_mm512_permutexvar_epi32(lowest.v, index.v), lastStart.v);
+    static_assert(kRun - 1 <= kTexelsReadPast);
+    const __m512i start = _mm512_permutexvar_epi32(lowest.v, index.v);
     const __m512i offset = _mm512_sub_epi32(index.v, start);
     const __m512i beyondRun = _mm512_set1_epi32(~(kRun - 1));
     const uint32_t first = static_cast<uint32_t>(_mm512_cvtsi512_si32(start));
@@ -106,7 +106,7 @@ void Store16(void* p, Ints a) {
     const __m512i second = _mm512_sub_epi32(offset, rowStep.v);
     const uint32_t other = first + static_cast<uint32_t>(_mm512_cvtsi512_si32(rowStep.v));
     if (_mm512_test_epi32_mask(_mm512_min_epu32(offset, second), beyondRun) == 0 &&
-        other <= static_cast<uint32_t>(_mm512_cvtsi512_si32(lastStart.v))) {
+        other <= static_cast<uint32_t>(_mm512_cvtsi512_si32(lastIndex.v))) {
         const __m512i runA = _mm512_loadu_si512(base + first);
         const __m512i runB = _mm512_loadu_si512(base + other);
         return {_mm512_mask_permutexvar_epi32(_mm512_permutexvar_epi32(second, runB),

@@ -8,14 +8,14 @@
 //                           bits of a lane set or clear), 64-bit integers
 //                           (Ramp(a, d): lane i holds a + i * d, wrapping)
 //   Count                   a shift count, set once per span
-// and the few operations on them used below. Gather(base, index, lastStart,
-// lowest, rowStep) reads base[index] per lane; it may read any kRun texels
-// from base[0] to base[lastStart + kRun - 1] on the way. Every lane of
-// `lowest` and `rowStep` holds the same value: `lowest` (0 or kLanes - 1)
-// names the lane whose index is likely the group's smallest, and `rowStep`
-// is the step of index to the next row of texels that the other lanes reach,
-// if any (one row either way), or past any texture's size when the texture
-// holds fewer than kRun texels.
+// and the few operations on them used below. Gather(base, index, lastIndex,
+// lowest, rowStep) reads base[index] per lane, each index at most lastIndex;
+// it may read any kRun texels from base[0] on the way that start at most at
+// lastIndex (the texture keeps kTexelsReadPast texels after its last). Every
+// lane of `lowest` and `rowStep` holds the same value: `lowest` (0 or
+// kLanes - 1) names the lane whose index is likely the group's smallest, and
+// `rowStep` is the step of index to the next row of texels that the other
+// lanes reach, if any (one row either way).
 //
 // Nothing here may call an inline function of a header (a member function
 // defined in span.h, say): compiled for AVX2, its copy could stand in for
@@ -197,7 +197,7 @@ struct DepthStage<DepthKind::None, LessEqual, Write, Fresh> {
 template <bool PowerOfTwo>
 struct Sampler {
     const uint32_t* texels;
-    Ints widthMask, heightMask, lastStart, lowest, rowStep;
+    Ints widthMask, heightMask, lastIndex, lowest, rowStep;
     Count shift;
     Floats width, height, invWidth, invHeight, lastU, lastV;
 
@@ -213,12 +213,10 @@ struct Sampler {
         const int h = byColumns ? s.texWidth : s.texHeight;
         widthMask = Fill(w - 1);
         heightMask = Fill(h - 1);
-        const int count = w * h;
-        lastStart = Fill(count >= kRun ? count - kRun : -kRun);
+        lastIndex = Fill(w * h - 1);
         const bool fromLast = (readU != 0 ? readU : readV) < 0;
         lowest = Fill(fromLast ? kLanes - 1 : 0);
-        const int row = count >= kRun ? w : 1 << 30;
-        rowStep = Fill((readV < 0) != fromLast ? -row : row);
+        rowStep = Fill((readV < 0) != fromLast ? -w : w);
         shift = CountOf(byColumns ? s.texHeightShift : s.texWidthShift);
         width = Fill(static_cast<float>(w));
         height = Fill(static_cast<float>(h));
@@ -244,11 +242,11 @@ struct Sampler {
         if constexpr (PowerOfTwo) {
             const Ints iu = Truncate(u) & widthMask;
             const Ints iv = Truncate(v) & heightMask;
-            return Gather(texels, ShiftLeft(iv, shift) | iu, lastStart, lowest, rowStep);
+            return Gather(texels, ShiftLeft(iv, shift) | iu, lastIndex, lowest, rowStep);
         } else {
             const Floats wu = Wrap(u, width, invWidth, lastU);
             const Floats wv = Wrap(v, height, invHeight, lastV);
-            return Gather(texels, Truncate(wv * width + wu), lastStart, lowest, rowStep);
+            return Gather(texels, Truncate(wv * width + wu), lastIndex, lowest, rowStep);
         }
     }
 };

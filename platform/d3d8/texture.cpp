@@ -4,6 +4,7 @@
 
 #include "platform/d3d8/device.h"
 #include "platform/d3d8/raster_conventions.h"
+#include "platform/d3d8/span.h"
 
 namespace d3d8 {
 namespace {
@@ -12,6 +13,12 @@ UINT FullChainLength(UINT width, UINT height) {
     UINT levels = 1;
     for (UINT size = width > height ? width : height; size > 1; size >>= 1) ++levels;
     return levels;
+}
+
+// A level's texels, zeroed, with the spare ones that spans may read past the last.
+std::unique_ptr<uint32_t[]> NewTexels(UINT width, UINT height) {
+    return std::unique_ptr<uint32_t[]>(
+        new (std::nothrow) uint32_t[static_cast<size_t>(width) * height + kTexelsReadPast]());
 }
 
 }  // namespace
@@ -39,8 +46,7 @@ Texture* Texture::Create(Device* device, UINT width, UINT height, UINT levelCoun
     }
     UINT w = width, h = height;
     for (UINT i = 0; i < levelCount; ++i) {
-        std::unique_ptr<uint32_t[]> texels(new (std::nothrow)
-                                               uint32_t[static_cast<size_t>(w) * h]());
+        std::unique_ptr<uint32_t[]> texels = NewTexels(w, h);
         if (!texels) {
             *why = D3DERR_OUTOFVIDEOMEMORY;
             return nullptr;
@@ -110,8 +116,7 @@ const uint32_t* Texture::Columns() const {
     if (locked != 0) return nullptr;
     const Level& l = levels[0];
     if (!columns || columnsKey != contentKey) {
-        if (!columns)
-            columns.reset(new (std::nothrow) uint32_t[static_cast<size_t>(l.width) * l.height]);
+        if (!columns) columns = NewTexels(l.height, l.width);
         if (!columns) return nullptr;
         for (UINT v = 0; v < l.height; ++v)
             for (UINT u = 0; u < l.width; ++u)
