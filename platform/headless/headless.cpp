@@ -42,6 +42,7 @@ public:
         // never needs memory: without it, the device is not created.
         try {
             lastPixels.reserve(static_cast<size_t>(width) * height * 4);
+            filledRows.reserve(static_cast<size_t>(height));
         } catch (const std::bad_alloc&) {
             if (why != nullptr) *why = "no memory";
             return false;
@@ -55,14 +56,21 @@ public:
     void Present(const FrameImage& frame) override {
         ++framesPresented;
         const int rowBytes = frame.width * BytesPerPixel(frame.format);
+        const bool sameShape = frame.width == lastFrame.width && frame.height == lastFrame.height &&
+                               frame.format == lastFrame.format;
+        if (!sameShape || frame.clearedWord != filledWord)
+            filledRows.assign(static_cast<size_t>(frame.height), 0);
+        filledWord = frame.clearedWord;
         lastPixels.resize(static_cast<size_t>(rowBytes) * frame.height);
         const auto* source = static_cast<const unsigned char*>(frame.pixels);
         for (int y = 0; y < frame.height; ++y) {
             unsigned char* row = &lastPixels[static_cast<size_t>(y) * rowBytes];
-            if (frame.clearedRows != nullptr && frame.clearedRows[y] != 0)
-                FillWords(row, rowBytes, frame.clearedWord);
-            else
+            const bool cleared = frame.clearedRows != nullptr && frame.clearedRows[y] != 0;
+            if (!cleared)
                 std::memcpy(row, source + static_cast<ptrdiff_t>(y) * frame.pitch, rowBytes);
+            else if (filledRows[y] == 0)
+                FillWords(row, rowBytes, frame.clearedWord);
+            filledRows[y] = cleared;
         }
         lastFrame = frame;
         lastFrame.pixels = lastPixels.data();
@@ -84,6 +92,10 @@ public:
     bool windowShown = false;
     std::vector<unsigned char> lastPixels;
     FrameImage lastFrame;
+    // Rows of the copy that a fill left holding filledWord across: a row
+    // that the next frame leaves to be filled with the same value already is.
+    std::vector<unsigned char> filledRows;
+    unsigned filledWord = 0;
 };
 
 HeadlessBackend& Instance() {
@@ -105,6 +117,8 @@ void Reset() {
     backend.windowShown = false;
     backend.lastPixels.clear();
     backend.lastFrame = FrameImage();
+    backend.filledRows.clear();
+    backend.filledWord = 0;
 }
 
 void SetPresentHook(std::function<void(const FrameImage&)> hook) {
