@@ -12,7 +12,6 @@ namespace d3d8 {
 namespace {
 
 constexpr int kLanes = 4;
-constexpr int kRun = 8;  // texels one load brings instead of a gather
 
 struct Floats {
     __m128 v;

@@ -3,19 +3,18 @@
 // span_avx512.cpp with sixteen-wide AVX-512 lanes, each inside its own
 // anonymous namespace after defining:
 //   kLanes                  pixels in a group
-//   kRun                    texels the gather may read in one load
 //   Floats, Ints, Longs     kLanes floats, 32-bit integers (masks too: all
 //                           bits of a lane set or clear), 64-bit integers
 //                           (Ramp(a, d): lane i holds a + i * d, wrapping)
 //   Count                   a shift count, set once per span
 // and the few operations on them used below. Gather(base, index, lastIndex,
 // lowest, rowStep) reads base[index] per lane, each index at most lastIndex;
-// it may read any kRun texels from base[0] on the way that start at most at
-// lastIndex (the texture keeps kTexelsReadPast texels after its last). Every
-// lane of `lowest` and `rowStep` holds the same value: `lowest` (0 or
-// kLanes - 1) names the lane whose index is likely the group's smallest, and
-// `rowStep` is the step of index to the next row of texels that the other
-// lanes reach, if any (one row either way).
+// on the way it may load runs of texels that start from base[0] to
+// base[lastIndex] (the texture keeps kTexelsReadPast texels after its last
+// for them to reach into). Every lane of `lowest` and `rowStep` holds the
+// same value: `lowest` (0 or kLanes - 1) names the lane whose index is
+// likely the group's smallest, and `rowStep` is the step of index to the
+// next row of texels that the other lanes reach, if any (one row either way).
 //
 // Nothing here may call an inline function of a header (a member function
 // defined in span.h, say): compiled for AVX2, its copy could stand in for
