@@ -1,15 +1,19 @@
 // What showing an 800 × 600 frame at 1280 × 960 costs this program and the X
-// server, per frame, two ways:
+// server, per frame, three ways:
 //   put:    the frame scaled here (our scaler) into a shared-memory image and
 //           put into the window, as the window-surface path does;
 //   render: the frame copied unscaled into a shared-memory pixmap that the
-//           server scales into the window (RENDER, nearest filter).
+//           server scales into the window (RENDER, nearest filter);
+//   floor:  the put alone, the frame scaled before the clock starts: the least
+//           any way that hands the server the whole scaled picture costs it.
 // Each frame's picture differs from the last in every pixel, as when walking,
-// and each ends with a round trip, as SDL's window surface does. Also tells
+// and each ends with a round trip, as SDL's window surface does. A pause
+// after each frame (16000 µs stands for 60 frames a second) lets the caches
+// go cold between frames, as they do in the program. Also tells
 // whether the server's scaling gives our scaler's pixels (read back with
 // XGetImage).
 //
-// Usage: tarvisk-x11-probe SERVER_PID [FRAMES [ROUNDS]], DISPLAY set;
+// Usage: tarvisk-x11-probe SERVER_PID [FRAMES [ROUNDS [PAUSE_US]]], DISPLAY set;
 // bench/x11_probe.sh starts a private Xvfb and runs it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -103,12 +107,13 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: tarvisk-x11-probe SERVER_PID [FRAMES [ROUNDS]]\n");
+        std::fprintf(stderr, "usage: tarvisk-x11-probe SERVER_PID [FRAMES [ROUNDS [PAUSE_US]]]\n");
         return 2;
     }
     const long server = std::atol(argv[1]);
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 600;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    const long pause = argc > 4 ? std::max(0L, std::atol(argv[4])) : 0;
     if (ProcessSeconds(server) < 0) {
         std::fprintf(stderr, "tarvisk-x11-probe: no process %ld to measure\n", server);
         return 1;
@@ -163,39 +168,51 @@ int main(int argc, char** argv) {
 
     std::vector<uint32_t> frame(static_cast<size_t>(kFrameWidth) * kFrameHeight);
     platform::sdl::Scaler scaler;
-    auto show = [&](bool byServer, int n) {
+    enum class Way { kPut, kRender, kFloor };
+    auto show = [&](Way way, int n) {
         DrawFrame(&frame, n);  // the device's part: not counted
+        if (way == Way::kFloor)
+            scaler.Scale(frame.data(), kFrameWidth * 4, kFrameWidth, kFrameHeight, scaled.Row(0),
+                         scaled.image->bytes_per_line, kWidth, kHeight);
         const double start = ProgramSeconds();
-        if (byServer) {
+        if (way == Way::kRender) {
             for (int y = 0; y < kFrameHeight; ++y)
                 std::memcpy(unscaled.Row(y), &frame[static_cast<size_t>(y) * kFrameWidth],
                             kFrameWidth * 4);
             XRenderComposite(display, PictOpSrc, source, None, target, 0, 0, 0, 0, 0, 0, kWidth,
                              kHeight);
         } else {
-            scaler.Scale(frame.data(), kFrameWidth * 4, kFrameWidth, kFrameHeight, scaled.Row(0),
-                         scaled.image->bytes_per_line, kWidth, kHeight);
+            if (way == Way::kPut)
+                scaler.Scale(frame.data(), kFrameWidth * 4, kFrameWidth, kFrameHeight,
+                             scaled.Row(0), scaled.image->bytes_per_line, kWidth, kHeight);
             XShmPutImage(display, window, gc, scaled.image, 0, 0, 0, 0, kWidth, kHeight, False);
         }
         XSync(display, False);
         return ProgramSeconds() - start;
     };
-    auto measure = [&](bool byServer, int* n) {
+    auto measure = [&](Way way, int* n) {
         double program = 0;
         const double server0 = ProcessSeconds(server);
-        for (int i = 0; i < frames; ++i) program += show(byServer, ++*n);
+        for (int i = 0; i < frames; ++i) {
+            program += show(way, ++*n);
+            if (pause > 0) usleep(static_cast<useconds_t>(pause));
+        }
         const double server1 = ProcessSeconds(server);
         return Cost{program * 1000 / frames, (server1 - server0) * 1000 / frames};
     };
 
     int n = 0;
-    std::vector<double> putProgram, putServer, renderProgram, renderServer;
+    std::vector<double> putProgram, putServer, renderProgram, renderServer, floorProgram,
+        floorServer;
     for (int round = 0; round < rounds; ++round) {  // alternated, against drifts in load
-        const Cost put = measure(false, &n);
+        const Cost put = measure(Way::kPut, &n);
         putProgram.push_back(put.program);
         putServer.push_back(put.server);
+        const Cost floor = measure(Way::kFloor, &n);
+        floorProgram.push_back(floor.program);
+        floorServer.push_back(floor.server);
         if (!render) continue;
-        const Cost byServer = measure(true, &n);
+        const Cost byServer = measure(Way::kRender, &n);
         renderProgram.push_back(byServer.program);
         renderServer.push_back(byServer.server);
     }
@@ -203,14 +220,16 @@ int main(int argc, char** argv) {
     std::printf("| way | program ms/frame | X server ms/frame | pixels unlike ours |\n");
     std::printf("|---|---|---|---|\n");
     std::printf("| put (scaled here) | %.3f | %.3f | - |\n", Median(putProgram), Median(putServer));
+    std::printf("| floor (the put alone) | %.3f | %.3f | - |\n", Median(floorProgram),
+                Median(floorServer));
     if (!render) {
         std::printf("| render (scaled by the server) | - | - | no shared-memory pixmaps |\n");
         return 0;
     }
     // The same frame both ways, read back from the window.
-    show(false, ++n);
+    show(Way::kPut, ++n);
     XImage* ours = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-    show(true, n);
+    show(Way::kRender, n);
     XImage* theirs = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
     long unlike = -1;
     if (ours != nullptr && theirs != nullptr) {
