@@ -511,11 +511,15 @@ TEST_F(TextureLoader, MissingEmptyTruncatedAndMalformedFilesAreRefused) {
     ASSERT_NE(scan, undefinedTables.end());
     for (int component = 0; component < scan[4]; ++component) scan[6 + 2 * component] = 0x33;
     WriteBytes("undefined tables.jpg", undefinedTables);
+    // A TGA's header says nothing that could rule this out, but to a PNM
+    // reader it is a grey picture whose width overflows as it is read.
+    WriteBytes("pnm.tga", {'P', '5', '9', '9',  '9', '9',  '9',  '9', '9',  '1',
+                           '9', '9', '#', 0xEE, '9', 0x9A, 0x9A, '#', 0xF2, '#'});
 
     for (const char* name :
          {"missing.bmp", "folder.bmp", "empty.bmp", "text.bmp", "header only.bmp", "half.png",
           "chunk past the end.png", "half.jpg", "one byte short.bmp", "too many codes.jpg",
-          "fill bytes, too many codes.jpg", "undefined tables.jpg"}) {
+          "fill bytes, too many codes.jpg", "undefined tables.jpg", "pnm.tga"}) {
         SCOPED_TRACE(name);
         const HRESULT result = Load(name);
         EXPECT_EQ(result, D3DXERR_INVALIDDATA);

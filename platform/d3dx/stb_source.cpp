@@ -28,6 +28,14 @@ StbBlockLimit::~StbBlockLimit() { g_largestBlock = previous_; }
 
 }  // namespace d3dx
 
+// Only the readers of the kinds the texture loader takes. A TGA has no
+// signature, so stb_image is asked whether it can read any file that might
+// be one, and each reader compiled in would see it: its readers of GIF, PSD,
+// PIC, PNM and HDR, which nothing here needs, stay out.
+#define STBI_ONLY_BMP
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_TGA
 #define STBI_MALLOC(bytes) LimitedMalloc(bytes)
 #define STBI_REALLOC(block, bytes) LimitedRealloc(block, bytes)
 #define STBI_FREE(block) std::free(block)
