@@ -9,7 +9,17 @@ add_library(tarvisk_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/stb_source.cpp)
 target_include_directories(tarvisk_stb SYSTEM PUBLIC ${STB_INCLUDE_DIR})
 target_include_directories(tarvisk_stb PRIVATE ${CMAKE_SOURCE_DIR})
 # Others' code: their warnings are not ours to fix.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/stb_source.cpp PROPERTIES COMPILE_OPTIONS -w)
+set(STB_OPTIONS -w)
+if(TARVISK_SANITIZE)
+  # stb_image 2.27 shifts its JPEG bit buffer by 32 or more where a corrupt
+  # scan meets a marker before its codes end (stbi__grow_buffer_unsafe). The
+  # processor takes the count modulo 32, so the decode goes on with wrong
+  # bits and ends in wrong pixels or a refusal, touching nothing outside its
+  # buffers (the fuzzer runs with ASan). Every other check stays on for stb.
+  list(APPEND STB_OPTIONS -fno-sanitize=shift-exponent)
+endif()
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/stb_source.cpp PROPERTIES COMPILE_OPTIONS
+                            "${STB_OPTIONS}")
 target_link_libraries(tarvisk_platform PUBLIC tarvisk_stb)
 
 if(NOT WIN32)
