@@ -511,6 +511,21 @@ TEST_F(TextureLoader, MissingEmptyTruncatedAndMalformedFilesAreRefused) {
     ASSERT_NE(scan, undefinedTables.end());
     for (int component = 0; component < scan[4]; ++component) scan[6 + 2 * component] = 0x33;
     WriteBytes("undefined tables.jpg", undefinedTables);
+    // The frame's first component naming a quantisation table that no
+    // segment defined (the writer defines slots 0 and 1), baseline and, with
+    // the frame marked progressive, dequantised at the end.
+    const uint8_t startOfFrame[] = {0xFF, 0xC0};
+    std::vector<uint8_t> undefinedQuantiser = good;
+    const auto frame = std::search(undefinedQuantiser.begin(), undefinedQuantiser.end(),
+                                   std::begin(startOfFrame), std::end(startOfFrame));
+    ASSERT_NE(frame, undefinedQuantiser.end());
+    frame[12] = 3;  // marker 2, length 2, precision 1, size 4, count 1, id 1, sampling 1
+    WriteBytes("undefined quantiser.jpg", undefinedQuantiser);
+    std::vector<uint8_t> progressive = good;
+    progressive[frame - undefinedQuantiser.begin() + 1] = 0xC2;
+    std::vector<uint8_t> progressiveUndefined = undefinedQuantiser;
+    progressiveUndefined[frame - undefinedQuantiser.begin() + 1] = 0xC2;
+    WriteBytes("progressive, undefined quantiser.jpg", progressiveUndefined);
     // A TGA's header says nothing that could rule this out, but to a PNM
     // reader it is a grey picture whose width overflows as it is read.
     WriteBytes("pnm.tga", {'P', '5', '9', '9',  '9', '9',  '9',  '9', '9',  '1',
@@ -519,18 +534,22 @@ TEST_F(TextureLoader, MissingEmptyTruncatedAndMalformedFilesAreRefused) {
     for (const char* name :
          {"missing.bmp", "folder.bmp", "empty.bmp", "text.bmp", "header only.bmp", "half.png",
           "chunk past the end.png", "half.jpg", "one byte short.bmp", "too many codes.jpg",
-          "fill bytes, too many codes.jpg", "undefined tables.jpg", "pnm.tga"}) {
+          "fill bytes, too many codes.jpg", "undefined tables.jpg", "undefined quantiser.jpg",
+          "progressive, undefined quantiser.jpg", "pnm.tga"}) {
         SCOPED_TRACE(name);
         const HRESULT result = Load(name);
         EXPECT_EQ(result, D3DXERR_INVALIDDATA);
         ExpectCleanFailure(result);
     }
     EXPECT_TRUE(log.Matching("CreateTexture").empty());
-    // The decoder, on tables no segment defined, reads memory it never set:
+    // The decoder, on tables no segment defined, uses memory it never set:
     // it may refuse the file by luck, so the check is asked itself.
-    EXPECT_FALSE(d3dx::HuffmanTablesFit(undefinedTables.data(), undefinedTables.size()));
-    EXPECT_FALSE(d3dx::HuffmanTablesFit(tooManyCodes.data(), tooManyCodes.size()));
-    EXPECT_TRUE(d3dx::HuffmanTablesFit(good.data(), good.size()));
+    EXPECT_FALSE(d3dx::JpegTablesSound(undefinedTables.data(), undefinedTables.size()));
+    EXPECT_FALSE(d3dx::JpegTablesSound(tooManyCodes.data(), tooManyCodes.size()));
+    EXPECT_FALSE(d3dx::JpegTablesSound(undefinedQuantiser.data(), undefinedQuantiser.size()));
+    EXPECT_FALSE(d3dx::JpegTablesSound(progressiveUndefined.data(), progressiveUndefined.size()));
+    EXPECT_TRUE(d3dx::JpegTablesSound(good.data(), good.size()));
+    EXPECT_TRUE(d3dx::JpegTablesSound(progressive.data(), progressive.size()));
     const uint8_t byte = 'B';
     EXPECT_EQ(D3DXCreateTextureFromFileInMemory(&device, &byte, 0, &out), D3DXERR_INVALIDDATA);
 }

@@ -87,10 +87,10 @@ bool TgaSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) 
 
 // What the fallback decoder would produce, read without decoding. Every
 // call of stb_image on a file comes after this one, so the file is refused
-// here when stb_image would take it for a JPEG whose Huffman tables it would
-// read past (jpeg_tables.h).
+// here when stb_image would take it for a JPEG whose tables it would write
+// past or use unset (jpeg_tables.h).
 bool StbSize(const uint8_t* data, size_t size, int64_t* width, int64_t* height) {
-    if (!HuffmanTablesFit(data, size)) return false;
+    if (!JpegTablesSound(data, size)) return false;
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels)) return false;
     *width = w;

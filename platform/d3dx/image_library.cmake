@@ -8,8 +8,11 @@ find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_
 add_library(tarvisk_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/stb_source.cpp)
 target_include_directories(tarvisk_stb SYSTEM PUBLIC ${STB_INCLUDE_DIR})
 target_include_directories(tarvisk_stb PRIVATE ${CMAKE_SOURCE_DIR})
-# Others' code: their warnings are not ours to fix.
-set(STB_OPTIONS -w)
+# Others' code: their warnings are not ours to fix. stb_image 2.27's JPEG
+# reader lets a corrupt file's values overflow (a DC prediction that adds
+# up without bound, times its quantiser): with -fwrapv they wrap, as defined
+# arithmetic, and give wrong pixels rather than undefined behaviour.
+set(STB_OPTIONS -w -fwrapv)
 if(TARVISK_SANITIZE)
   # stb_image 2.27 shifts its JPEG bit buffer by 32 or more where a corrupt
   # scan meets a marker before its codes end (stbi__grow_buffer_unsafe). The
