@@ -8,7 +8,7 @@ const char kProperty[] = "TarviskFullScreenWindow";
 
 }  // namespace
 
-bool FullScreenWindow::TakeOver(HWND window, std::string* why) {
+bool FullScreenWindow::TakeOver(HWND window, std::string* why, Shape shape) {
     const auto fail = [why](const char* reason) {
         if (why != nullptr) *why = reason;
         return false;
@@ -32,6 +32,8 @@ bool FullScreenWindow::TakeOver(HWND window, std::string* why) {
     }
     window_ = window;
     repaint_ = true;
+    reshaped_ = shape == Shape::FullScreen;
+    if (!reshaped_) return true;
     style_ = GetWindowLongPtrA(window, GWL_STYLE);
     exStyle_ = GetWindowLongPtrA(window, GWL_EXSTYLE);
 
@@ -57,7 +59,9 @@ void FullScreenWindow::Restore() {
     // own procedure is taken out.
     if (GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&Procedure))
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    const bool reshaped = reshaped_;
     Forget();
+    if (!reshaped) return;
     const LONG_PTR visible = GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE;
     SetWindowLongPtrA(window, GWL_STYLE, (style_ & ~static_cast<LONG_PTR>(WS_VISIBLE)) | visible);
     SetWindowLongPtrA(window, GWL_EXSTYLE, exStyle_ & ~static_cast<LONG_PTR>(WS_EX_TOPMOST));
@@ -101,8 +105,9 @@ LRESULT CALLBACK FullScreenWindow::Procedure(HWND window, UINT message, WPARAM w
         case WM_DISPLAYCHANGE: self->repaint_ = true; break;
         case WM_ACTIVATEAPP:
             self->repaint_ = true;
+            if (wParam == FALSE) self->ReleaseHeldKeys();
+            if (!self->reshaped_) break;
             if (wParam == FALSE) {
-                self->ReleaseHeldKeys();
                 // Below every other window, topmost no more.
                 SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0,
                              SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

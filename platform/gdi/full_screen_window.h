@@ -7,6 +7,8 @@
 // while another program is active the window steps back from topmost, so
 // that it does not hide that program, and whatever may take its picture away
 // is noted, for a presentation that does not draw an unchanged frame again.
+// Under the system's runtime, which shapes the window itself, only the keys
+// are watched.
 #pragma once
 
 #include <windows.h>
@@ -24,9 +26,11 @@ public:
     FullScreenWindow(const FullScreenWindow&) = delete;
     FullScreenWindow& operator=(const FullScreenWindow&) = delete;
 
+    enum class Shape { FullScreen, AsItIs };
+
     // False, with the reason, for a handle that is not a live window or one
-    // already taken over.
-    bool TakeOver(HWND window, std::string* why);
+    // already taken over. AsItIs: style, place and z-order are left alone.
+    bool TakeOver(HWND window, std::string* why, Shape shape = Shape::FullScreen);
     // Style, place and procedure as they were; nothing for a window that has
     // been destroyed meanwhile.
     void Restore();
@@ -52,6 +56,7 @@ private:
     RECT rect_{};
     HeldKeys held_;
     bool repaint_ = true;
+    bool reshaped_ = true;
 };
 
 }  // namespace platform::gdi

@@ -6,16 +6,17 @@
 // (draw_frame.h), one per tick of an emulated 60 Hz retrace, whatever the
 // monitor's own rate.
 #include <windows.h>
-#include <mmsystem.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/retrace_pacer.h"
 #include "platform/gdi/draw_frame.h"
 #include "platform/gdi/full_screen_window.h"
+#include "platform/gdi/retrace_wait.h"
 #include "platform/gdi/system_direct3d.h"
 
 namespace platform::gdi {
@@ -24,16 +25,6 @@ namespace {
 // Set while the program loads, before WinMain: the start for "time to the
 // first frame" in the presentation statistics.
 const RetracePacer::Clock::time_point kProgramStart = RetracePacer::Clock::now();
-
-// Sleeps until the deadline. Sleep counts in the system timer's ticks,
-// 15.6 ms unless a finer period is asked for (OpenPresentation does).
-void WaitUntil(RetracePacer::Clock::time_point deadline) {
-    for (;;) {
-        const auto left = deadline - RetracePacer::Clock::now();
-        if (left <= RetracePacer::Clock::duration::zero()) return;
-        Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
-    }
-}
 
 class GdiBackend final : public Backend {
 public:
@@ -46,22 +37,34 @@ public:
     }
 
     // The system's Direct3D 8, or ours where the system has none (or where
-    // TARVISK_DEVICE asks for it). The choice is said on stderr.
+    // TARVISK_DEVICE asks for it). Left to the machine, ours also where the
+    // system's offers no 800 x 600 mode the program takes, or cannot make
+    // the device (system_direct3d.h says so then). The choice is said on
+    // stderr, in one line.
     IDirect3D8* CreateDirect3D(UINT sdkVersion) override {
         bool known = true;
         const DeviceChoice choice = ChosenDevice(std::getenv("TARVISK_DEVICE"), &known);
         if (!known) std::fputs("tarvisk: TARVISK_DEVICE is system, software or auto\n", stderr);
-        if (choice != DeviceChoice::Software) {
-            if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
-                std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
-                return system;
-            }
-            if (choice == DeviceChoice::System) {
+        const char* why = "";
+        if (choice == DeviceChoice::System) {
+            IDirect3D8* system = CreateSystemDirect3D(sdkVersion);
+            if (system == nullptr) {
                 std::fputs("tarvisk: device: the system has no Direct3D 8\n", stderr);
                 return nullptr;
             }
+            std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
+            return WrapSystemDirect3D(system, false);
         }
-        std::fputs("tarvisk: device: our software device, presented with GDI\n", stderr);
+        if (choice == DeviceChoice::Automatic) {
+            if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
+                if (OffersMode(system, 800, 600)) return WrapSystemDirect3D(system, true);
+                system->Release();
+                why =
+                    " (the system's Direct3D 8 offers no 800 x 600 mode in a format the "
+                    "program takes)";
+            }
+        }
+        std::fprintf(stderr, "tarvisk: device: our software device, presented with GDI%s\n", why);
         return CreateSoftwareDirect3D(sdkVersion);
     }
 
@@ -71,9 +74,7 @@ public:
     bool OpenPresentation(HWND window, int, int, std::string* why) override {
         ClosePresentation();
         if (!window_.TakeOver(window, why)) return false;
-        // Without it a wait of 16.7 ms lasts two ticks of 15.6 ms, and the
-        // rate would be 32 Hz.
-        finerTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+        finerTimer_.emplace();
         pacer_.Restart();
         stats_ = PresentStatistics();
         drawn_ = false;
@@ -87,8 +88,7 @@ public:
         if (PresentStatistics::Wanted())
             std::fprintf(stderr, "tarvisk: %s\n", stats_.Summary(kProgramStart).c_str());
         window_.Restore();
-        if (finerTimer_) timeEndPeriod(1);
-        finerTimer_ = false;
+        finerTimer_.reset();
     }
 
     void Present(const FrameImage& frame) override {
@@ -123,7 +123,7 @@ public:
 private:
     FullScreenWindow window_;
     bool open_ = false;
-    bool finerTimer_ = false;
+    std::optional<FinerTimer> finerTimer_;
     bool drawn_ = false;  // the last frame is in the window, at this size
     LONG drawnWidth_ = 0, drawnHeight_ = 0;
     RetracePacer pacer_;
