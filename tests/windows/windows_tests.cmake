@@ -117,3 +117,21 @@ add_test(NAME windows.release
           ${CMAKE_BINARY_DIR})
 set_tests_properties(windows.release PROPERTIES
   FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# Another program that takes the keyboard for a while, then gives it back.
+add_executable(focus_thief ${CMAKE_CURRENT_LIST_DIR}/focus_thief.cpp)
+set_target_properties(focus_thief PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_link_libraries(focus_thief PRIVATE user32)
+
+# The slot and calling-convention test again, through the wrapper that the
+# program puts around the system's Direct3D 8, wrapped around our device.
+add_executable(system_wrapper_abi_test ${CMAKE_CURRENT_SOURCE_DIR}/device_abi_test.cpp)
+set_target_properties(system_wrapper_abi_test PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_compile_definitions(system_wrapper_abi_test PRIVATE TARVISK_THROUGH_SYSTEM_WRAPPER)
+target_link_libraries(system_wrapper_abi_test PRIVATE tarvisk_gdi_parts tarvisk_backend_headless
+                      tarvisk_win32_seams tarvisk_test_support gtest_main)
+add_test(NAME windows.system_wrapper_abi
+  COMMAND ${WINE_SCRIPT} run ${WINE_STATE} $<TARGET_FILE:system_wrapper_abi_test>)
+set_tests_properties(windows.system_wrapper_abi PROPERTIES
+  FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77)
