@@ -1,5 +1,7 @@
 #include "platform/gdi/system_device.h"
 
+#include <chrono>
+
 namespace platform::gdi {
 namespace {
 
@@ -82,6 +84,15 @@ HRESULT SystemDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
 }
 
 void SystemDevice::TryToRecover() {
+    // Asking the runtime is not free: after each question Wine's keeps a
+    // thread spinning for some 0.3 s. So it is asked every frame only once
+    // the window is back in front (where a full-screen device comes back),
+    // and otherwise every ten seconds, in case it comes back some other way.
+    const auto now = RetracePacer::Clock::now();
+    const HWND window = keys_.Handle();
+    const bool inFront = window != nullptr && !IsIconic(window) && GetForegroundWindow() == window;
+    if (!inFront && now - lastAsked_ < std::chrono::seconds(10)) return;
+    lastAsked_ = now;
     if (inner_->TestCooperativeLevel() == D3DERR_DEVICENOTRESET) ResetAndRestore(parameters_);
 }
 
@@ -95,6 +106,7 @@ HRESULT SystemDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND
     } else {
         result = inner_->Present(sourceRect, destRect, destWindowOverride, dirtyRegion);
         lost_ = LostResult(result);
+        if (lost_) lastAsked_ = RetracePacer::Clock::now();
     }
     WaitUntil(pacer_.NextDeadline(RetracePacer::Clock::now()));
     return result;
@@ -146,22 +158,25 @@ HRESULT SystemDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minVert
                                                   vertexStride);
 }
 
+// While the device is lost, states are only recorded: the reset will forget
+// whatever reached the runtime, and the record is set again after it.
 HRESULT SystemDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-    const HRESULT result = inner_->SetRenderState(state, value);
+    const HRESULT result = lost_ ? D3D_OK : inner_->SetRenderState(state, value);
     if (SUCCEEDED(result)) record_.RenderState(state, value);
     return result;
 }
 
 HRESULT SystemDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
                                            DWORD value) {
-    const HRESULT result = inner_->SetTextureStageState(stage, type, value);
+    const HRESULT result = lost_ ? D3D_OK : inner_->SetTextureStageState(stage, type, value);
     if (SUCCEEDED(result)) record_.TextureStageState(stage, type, value);
     return result;
 }
 
 HRESULT SystemDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
-    const HRESULT result = inner_->SetTransform(state, matrix);
-    if (SUCCEEDED(result) && matrix != nullptr) record_.Transform(state, *matrix);
+    if (matrix == nullptr) return D3DERR_INVALIDCALL;
+    const HRESULT result = lost_ ? D3D_OK : inner_->SetTransform(state, matrix);
+    if (SUCCEEDED(result)) record_.Transform(state, *matrix);
     return result;
 }
 
@@ -174,19 +189,19 @@ HRESULT SystemDevice::MultiplyTransform(D3DTRANSFORMSTATETYPE state, const D3DMA
 }
 
 HRESULT SystemDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
-    const HRESULT result = inner_->SetTexture(stage, texture);
+    const HRESULT result = lost_ ? D3D_OK : inner_->SetTexture(stage, texture);
     if (SUCCEEDED(result)) record_.Texture(stage, texture);
     return result;
 }
 
 HRESULT SystemDevice::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) {
-    const HRESULT result = inner_->SetStreamSource(stream, buffer, stride);
+    const HRESULT result = lost_ ? D3D_OK : inner_->SetStreamSource(stream, buffer, stride);
     if (SUCCEEDED(result)) record_.StreamSource(stream, buffer, stride);
     return result;
 }
 
 HRESULT SystemDevice::SetVertexShader(DWORD handle) {
-    const HRESULT result = inner_->SetVertexShader(handle);
+    const HRESULT result = lost_ ? D3D_OK : inner_->SetVertexShader(handle);
     if (SUCCEEDED(result)) record_.VertexShader(handle);
     return result;
 }

@@ -6,8 +6,8 @@
 //   retrace, or for a faster one, does not make the walk run away; after one
 //   that waits for a 60 Hz retrace or a slower one, the tick has passed and
 //   nothing is added;
-// - a lost device costs next to nothing: no drawing reaches the runtime,
-//   and Present stays paced; once the runtime can reset it, it is reset with
+// - a lost device costs next to nothing: neither drawing nor states reach
+//   the runtime, and Present stays paced; once the runtime can reset it, it is reset with
 //   the program's presentation parameters and every state the program set is
 //   set again (device_record.h);
 // - default-pool vertex and index buffers are made in the managed pool, so
@@ -96,6 +96,7 @@ private:
     D3DPRESENT_PARAMETERS parameters_;
     DeviceRecord record_;
     bool lost_ = false;
+    RetracePacer::Clock::time_point lastAsked_{};  // TestCooperativeLevel while lost
     RetracePacer pacer_;
     FinerTimer finerTimer_;
     FullScreenWindow keys_;

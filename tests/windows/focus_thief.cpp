@@ -2,8 +2,8 @@
 // does, then giving it back as a click on its taskbar button does: restored
 // if minimised, and brought to the front.
 // Usage: focus_thief SECONDS CLASS   (CLASS: the window class to give back to)
-// Prints whether that window was minimised meanwhile; exit code 1 when there
-// is no window of that class.
+// Says when it has taken the keyboard, and whether that window was minimised
+// meanwhile; exit code 1 when there is no window of that class.
 #include <windows.h>
 
 #include <cstdio>
@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
                                        nullptr, type.hInstance, nullptr);
     SetForegroundWindow(thief);
     SetFocus(thief);
+    std::puts("focus_thief: the keyboard is taken");
+    std::fflush(stdout);
     Pump(ms);
     std::printf("focus_thief: the window was %s\n", IsIconic(target) ? "minimised" : "not minimised");
     DestroyWindow(thief);

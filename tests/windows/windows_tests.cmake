@@ -111,6 +111,14 @@ foreach(run "800x600 software escape" "1920x1080 fallback alt+F4" "800x600 syste
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 endforeach()
 
+# Alt+Tab on Wine's own d3d8.dll: another program takes the keyboard for three
+# seconds, and the walk comes back where it was, at next to no cost meanwhile.
+add_test(NAME windows.wine_alt_tab_system_d3d8
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_alt_tab.sh $<TARGET_FILE:tarvisk>
+          $<TARGET_FILE:tarvisk-replay> $<TARGET_FILE:focus_thief> ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(windows.wine_alt_tab_system_d3d8 PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+
 # The release archives, unpacked and run as a user would.
 add_test(NAME windows.release
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/release_check.sh ${CMAKE_SOURCE_DIR} ${WINE_SCRIPT} ${WINE_STATE}

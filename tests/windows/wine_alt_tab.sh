@@ -44,12 +44,34 @@ for _ in $(seq 60); do
   sleep 0.5
 done
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat" 2>/dev/null || echo 0; }
+# The program's own process: Wine starts it apart from the launcher it was
+# given to, in the prefix made for it.
+pids=""
+for pid in $(cd /proc && ls -d [0-9]* 2>/dev/null); do
+  { tr '\0' '\n' <"/proc/$pid/cmdline"; } 2>/dev/null | grep -qi 'tarvisk\.exe$' || continue
+  { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+    pids="$pids $pid"
+done
+[ -n "$pids" ] || fail "the program's process is not to be found"
+ticks() {
+  local pid sum=0
+  for pid in $pids; do
+    sum=$((sum + $(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null || echo 0)))
+  done
+  echo "$sum"
+}
 "$wine64" "$thief" 3 "Tarvisk 4" >"$work/thief.out" 2>&1 &
 thief_pid=$!
-sleep 0.5  # the switch itself may cost a little
+for _ in $(seq 300); do
+  grep -q "keyboard is taken" "$work/thief.out" && break
+  kill -0 "$thief_pid" 2>/dev/null || break
+  sleep 0.1
+done
+# The switch itself costs a little: after the last frame drawn, Wine's
+# runtime keeps a thread of its own spinning for some 0.3 s.
+sleep 0.8
 before=$(ticks) t0=$(date +%s%N)
-sleep 2.5
+sleep 2
 after=$(ticks) t1=$(date +%s%N)
 wait "$thief_pid" || fail "the other program failed: $(cat "$work/thief.out")"
 cat "$work/thief.out"
