@@ -97,19 +97,31 @@ set_tests_properties(windows.full_disk PROPERTIES
 # without d3d8.dll, it is scaled between black bars, and Alt+F4 ends the run.
 # On Wine's own d3d8.dll, full screen at 800 × 600, it is frame 1 but for
 # texel edges.
-foreach(run "800x600 software escape" "1920x1080 fallback alt+F4" "800x600 system escape")
+# On a 1024 × 768 screen, whose one mode Wine's d3d8.dll offers, the automatic
+# choice passes over that runtime.
+foreach(run "800x600 software escape" "1920x1080 fallback alt+F4" "800x600 system escape"
+        "1024x768 auto escape")
   string(REPLACE " " ";" run ${run})
   list(GET run 0 size)
   list(GET run 1 device)
   set(name windows.wine_walk_${size})
   if(device STREQUAL "system")
     set(name ${name}_system_d3d8)
+  elseif(device STREQUAL "auto")
+    set(name ${name}_auto)
   endif()
   add_test(NAME ${name}
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_walk.sh $<TARGET_FILE:tarvisk>
             $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets ${run})
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 endforeach()
+
+# ... and forced, that runtime fails there as the program has it.
+add_test(NAME windows.wine_1024x768_system_d3d8_fails
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_system_no_mode.sh $<TARGET_FILE:tarvisk>
+          ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(windows.wine_1024x768_system_d3d8_fails PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 
 # Alt+Tab on Wine's own d3d8.dll: another program takes the keyboard for three
 # seconds, and the walk comes back where it was, at next to no cost meanwhile.
