@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The span functions four pixels wide (SSE2, every x86-64 processor), and
 // the choice between them and the eight- and sixteen-wide ones.
 #include "platform/d3d8/span.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The span functions eight pixels wide, for processors with AVX2 (chosen at
 // run time by SelectSpan). The same body as span.cpp over wider lanes, so
 // both give the same pixels. This file alone is compiled with -mavx2: all it

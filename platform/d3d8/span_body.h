@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixel stage, written once over a lane type. span.cpp includes it with
 // four-wide SSE2 lanes, span_avx2.cpp with eight-wide AVX2 lanes and
 // span_avx512.cpp with sixteen-wide AVX-512 lanes, each inside its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gdi/full_screen_window.h"
 
 namespace platform::gdi {

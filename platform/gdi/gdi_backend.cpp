@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GDI backend, for the program on Windows: Windows' own window, queue
 // and clock run the program, and the system's Direct3D 8 draws and presents
 // where there is one (system_direct3d.h). Otherwise our device draws and this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL2 backend: the Win32 window mirrored as an SDL window, the device's
 // frames shown full screen on the desktop, scaled with their aspect kept, one
 // per tick of an emulated 60 Hz retrace, and SDL's keyboard and window events

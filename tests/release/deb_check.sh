@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Usage: deb_check.sh ROOT BUILD_DIR
 # Makes the Debian package from BUILD_DIR twice, a second apart: the same
 # bytes, every file dated from SOURCE_DATE_EPOCH. Checks its control fields

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Usage: check.sh NM OBJECT ENTRY
 # Fails unless the function ENTRY (d3d8::ENTRY) is the object's only external
 # function. Any other (an inline function of a header, emitted weak) could be

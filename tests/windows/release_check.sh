@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Usage: release_check.sh ROOT WINE_SCRIPT WINE_STATE WINDOWS_BUILD
 # Packs the release from the default preset's build and WINDOWS_BUILD twice,
 # a second apart: the same bytes, every file and the executables' time stamp

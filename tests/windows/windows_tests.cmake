@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows build's tests, run under Wine: the unit tests that need no
 # real window, the import list of each executable, and the object code of
 # the wide spans. Each test program is one CTest test (Wine starts once per
