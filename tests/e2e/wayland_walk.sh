@@ -38,7 +38,6 @@ cd "$work/run" || fail "no run folder"
 env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY="$socket" "$program" >"$work/stdout" 2>"$work/stderr" &
 program_pid=$!
 wait_for_start log.txt "$program_pid" || fail "start-up did not finish"
-sleep 1
 # screenshot NAME: weston's picture of its output, as NAME.png.
 screenshot() {
   rm -f "$work"/shots/*.png
@@ -46,14 +45,21 @@ screenshot() {
     fail "weston-screenshooter failed"
   mv "$work"/shots/wayland-screenshot-*.png "$work/$1.png" 2>/dev/null || fail "no screenshot"
 }
-screenshot start
+# The first frames may take a moment to reach weston on a loaded machine.
+# shown NAME: the picture holds far more than black (a black one compresses
+# to 2 to 3 kB, the room to some 80).
+shown() { [ "$(wc -c <"$work/$1.png")" -gt 20000 ]; }
+for _ in $(seq 20); do screenshot start; shown start && break; sleep 0.5; done
 # weston's X11 window has the keyboard; the program has weston's.
 export DISPLAY=:$display
 weston_window=$(xdotool search --sync --class weston 2>/dev/null | head -1)
 [ -n "$weston_window" ] && xdotool windowfocus "$weston_window" 2>/dev/null
 xdotool keydown Up; sleep 1; xdotool keyup Up
-sleep 0.5
-screenshot walked
+for _ in $(seq 10); do
+  sleep 0.5
+  screenshot walked
+  cmp -s "$work/start.png" "$work/walked.png" || break
+done
 xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
 wait_for_exit "$program_pid" 60 || fail "the program did not end after Escape"
 program_pid=""
@@ -61,11 +67,10 @@ program_pid=""
 [ "$(tr -cd '\n' <log.txt | wc -c)" -eq 10 ] || fail "the log does not have ten lines"
 grep -q $'^\tTotal Frame Count: [1-9]' log.txt || fail "no frame counted"
 
-# The picture is there: a PNG of 1024 × 768 holding far more than black (a
-# black one compresses to a few kilobytes), and walking changed it.
+# The picture is there: a PNG of 1024 × 768, not black, and walking changed it.
 [ "$(od -An -tu1 -j16 -N8 "$work/start.png" | tr -s ' ')" = " 0 0 4 0 0 0 3 0" ] ||
   fail "the screenshot is not 1024 x 768"
-[ "$(wc -c <"$work/start.png")" -gt 20000 ] || fail "the window was not shown (a black screen: $(wc -c <"$work/start.png") bytes)"
+shown start || fail "the window was not shown (a black screen: $(wc -c <"$work/start.png") bytes)"
 cmp -s "$work/start.png" "$work/walked.png" && fail "the view did not change while walking"
 [ -n "$keep" ] && cp "$work/walked.png" "$keep"
 
