@@ -36,31 +36,32 @@ class Demo : public Run {
 protected:
     // The walk of kWalk recorded by the tool as the program records one.
     void Record() {
-        ASSERT_EQ(Replay(std::string(kWalk) + " --trace keys.csv --png-frames 45,90 --out keys",
+        ASSERT_EQ(Replay(std::string(kWalk) + " --trace " + In("keys.csv") +
+                             " --png-frames 45,90 --out " + In("keys"),
                          "TARVISK_RECORD=" + Quoted((dir / "walk.demo").string())),
                   0)
             << ReadFile(dir / "stderr");
         ASSERT_TRUE(fs::exists(dir / "walk.demo"));
     }
     std::string DemoPath() { return (dir / "walk.demo").string(); }
+    // A path in the run folder, for what a test writes: tests run side by side.
+    std::string In(const char* name) { return Quoted((dir / name).string()); }
 };
 
 TEST_F(Demo, ARecordedWalkReplaysToTheSameTracePicturesAndView) {
     Record();
-    ASSERT_EQ(
-        Replay("--demo " + Quoted(DemoPath()) + " --trace demo.csv --png-frames 45,90 --out demo"),
-        0)
+    ASSERT_EQ(Replay("--demo " + Quoted(DemoPath()) + " --trace " + In("demo.csv") +
+                     " --png-frames 45,90 --out " + In("demo")),
+              0)
         << ReadFile(dir / "stderr");
     EXPECT_NE(ReadFile(dir / "stdout")
                   .find("replayed frame-exact: 90 frames, ending at the recorded view matrix "
                         "bit for bit\n"),
               std::string::npos)
         << ReadFile(dir / "stdout");
-    const fs::path parent = dir.parent_path();
-    EXPECT_EQ(ReadFile(parent / "demo.csv"), ReadFile(parent / "keys.csv"));
+    EXPECT_EQ(ReadFile(dir / "demo.csv"), ReadFile(dir / "keys.csv"));
     for (const char* png : {"frame-000045.png", "frame-000090.png"})
-        EXPECT_EQ(ReadFile(parent / "demo" / png), ReadFile(parent / "keys" / png)) << png;
-    for (const char* made : {"demo.csv", "keys.csv", "demo", "keys"}) fs::remove_all(parent / made);
+        EXPECT_EQ(ReadFile(dir / "demo" / png), ReadFile(dir / "keys" / png)) << png;
 }
 
 TEST_F(Demo, AChangedWalkIsCaughtAtTheFrameItDeparts) {
@@ -107,9 +108,9 @@ TEST_F(Demo, BadDemosAndOptionsEndWithOneLineAndExitTwo) {
         {"--timedemo " + Quoted(DemoPath()) + " --png-every 10", "--timedemo writes nothing"},
         {"--demo " + Quoted(DemoPath()) + " --png-frames 91",
          "past the last frame (the demo's 90)"},
-        {"--keys up:1-2 --video walk.gif", "no video kind (.webp, .mp4 or .webm)"},
+        {"--keys up:1-2 --video " + In("walk.gif"), "no video kind (.webp, .mp4 or .webm)"},
         {"--video-size 640x480", "--video-size without --video"},
-        {"--video w.webp --video-size 641x480", "not an even size"},
+        {"--video " + In("w.webp") + " --video-size 641x480", "not an even size"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.arguments);
@@ -180,13 +181,12 @@ constexpr double kTolerance = 4.0;
 
 #if defined(TARVISK_WEBP)
 TEST_F(Demo, AWebPHoldsEveryFrameAtSixtyASecond) {
-    ASSERT_EQ(Replay(std::string(kWalk) + " --video walk.webp --png-frames 45 --out pictures"), 0)
+    ASSERT_EQ(Replay(std::string(kWalk) + " --video " + In("walk.webp") +
+                     " --png-frames 45 --out " + In("pictures")),
+              0)
         << ReadFile(dir / "stderr");
-    const fs::path parent = dir.parent_path();
-    const std::string file = ReadFile(parent / "walk.webp");
-    fs::remove(parent / "walk.webp");
-    const Rgb png = ReadPng(parent / "pictures" / "frame-000045.png");
-    fs::remove_all(parent / "pictures");
+    const std::string file = ReadFile(dir / "walk.webp");
+    const Rgb png = ReadPng(dir / "pictures" / "frame-000045.png");
 
     WebPData data{reinterpret_cast<const uint8_t*>(file.data()), file.size()};
     WebPAnimDecoderOptions options;
@@ -267,27 +267,26 @@ TEST_F(Demo, AnMp4AndAWebMHoldEveryFrameAtSixtyASecond) {
         const char* size;
         int width, height;
     } kCases[] = {{"walk.mp4", "", 800, 600}, {"walk.webm", " --video-size 320x240", 320, 240}};
-    const fs::path parent = dir.parent_path();
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
-        ASSERT_EQ(Replay(std::string(kWalk) + " --video " + c.file + c.size +
-                         " --png-frames 45 --out pictures"),
+        ASSERT_EQ(Replay(std::string(kWalk) + " --video " + In(c.file) + c.size +
+                         " --png-frames 45 --out " + In("pictures")),
                   0)
             << ReadFile(dir / "stderr");
-        EXPECT_FALSE(fs::exists(parent / (std::string(c.file) + ".part")));
+        EXPECT_FALSE(fs::exists(dir / (std::string(c.file) + ".part")));
         int frames = 0;
         Rgb decoded;
         AVRational rate{};
-        ReadVideo(parent / c.file, 45, &frames, &decoded, &rate);
-        fs::remove(parent / c.file);
+        ReadVideo(dir / c.file, 45, &frames, &decoded, &rate);
+        fs::remove(dir / c.file);
         EXPECT_EQ(frames, 90);
         EXPECT_EQ(rate.num, 60 * rate.den);
         EXPECT_EQ(decoded.width, c.width);
         EXPECT_EQ(decoded.height, c.height);
         if (c.width == 800)
-            EXPECT_LT(MeanDifference(decoded, ReadPng(parent / "pictures" / "frame-000045.png")),
+            EXPECT_LT(MeanDifference(decoded, ReadPng(dir / "pictures" / "frame-000045.png")),
                       kTolerance);
-        fs::remove_all(parent / "pictures");
+        fs::remove_all(dir / "pictures");
     }
 }
 #endif
