@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/frame_watch.h"
 #include "platform/backend/retrace_pacer.h"
 #include "platform/gdi/draw_frame.h"
 #include "platform/gdi/full_screen_window.h"
@@ -52,7 +53,15 @@ public:
         bool known = true;
         const DeviceChoice choice = ChosenDevice(std::getenv("TARVISK_DEVICE"), &known);
         if (!known) std::fputs("tarvisk: TARVISK_DEVICE is system, software or auto\n", stderr);
-        if (choice != DeviceChoice::Software) {
+        // A demo is recorded and played through our device, which tells it
+        // of every frame: the system's does not.
+        const bool demo = GetFrameWatcher() != nullptr;
+        if (demo && choice == DeviceChoice::System)
+            std::fputs(
+                "tarvisk: the demo settings work with our software device only; "
+                "the system's does not record or play a walk\n",
+                stderr);
+        if (choice == DeviceChoice::System || (choice == DeviceChoice::Automatic && !demo)) {
             if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
                 std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
                 return system;

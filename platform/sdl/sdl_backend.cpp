@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/frame_watch.h"
 #include "platform/backend/retrace_pacer.h"
 #include "platform/sdl/hangup.h"
 #include "platform/sdl/keyboard.h"
@@ -281,7 +282,8 @@ private:
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (handle_ == nullptr) break;
-                if (const auto message = keyboard_.Key(event.key, IsFocusReset(events, index)))
+                if (const auto message = keyboard_.Key(event.key, IsFocusReset(events, index));
+                    message && !(KeyboardArrowsIgnored() && IsArrowKey(message->key)))
                     PostInputMessage(handle_, message->message, message->key, message->lParam);
                 break;
             case SDL_WINDOWEVENT:
@@ -289,7 +291,8 @@ private:
                     case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         for (const KeyMessage& message : keyboard_.FocusLost())
-                            if (handle_ != nullptr)
+                            if (handle_ != nullptr &&
+                                !(KeyboardArrowsIgnored() && IsArrowKey(message.key)))
                                 PostInputMessage(handle_, message.message, message.key,
                                                  message.lParam);
                         break;
