@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GDI backend, for the program on Windows: Windows' own window, queue
 // and clock run the program, and the system's Direct3D 8 draws and presents
 // where there is one (system_direct3d.h). Otherwise our device draws and this
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/frame_watch.h"
 #include "platform/backend/retrace_pacer.h"
 #include "platform/gdi/draw_frame.h"
 #include "platform/gdi/full_screen_window.h"
@@ -45,6 +47,14 @@ public:
         bool known = true;
         const DeviceChoice choice = ChosenDevice(std::getenv("TARVISK_DEVICE"), &known);
         if (!known) std::fputs("tarvisk: TARVISK_DEVICE is system, software or auto\n", stderr);
+        // A demo is recorded and played through our device, which tells it
+        // of every frame: the system's does not.
+        const bool demo = GetFrameWatcher() != nullptr;
+        if (demo && choice == DeviceChoice::System)
+            std::fputs(
+                "tarvisk: the demo settings work with our software device only; "
+                "the system's does not record or play a walk\n",
+                stderr);
         const char* why = "";
         if (choice == DeviceChoice::System) {
             IDirect3D8* system = CreateSystemDirect3D(sdkVersion);
@@ -55,7 +65,7 @@ public:
             std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
             return WrapSystemDirect3D(system, false);
         }
-        if (choice == DeviceChoice::Automatic) {
+        if (choice == DeviceChoice::Automatic && !demo) {
             if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
                 if (OffersMode(system, 800, 600)) return WrapSystemDirect3D(system, true);
                 system->Release();
