@@ -172,3 +172,9 @@ add_test(NAME windows.system_wrapper_abi
   COMMAND ${WINE_SCRIPT} run ${WINE_STATE} $<TARGET_FILE:system_wrapper_abi_test>)
 set_tests_properties(windows.system_wrapper_abi PROPERTIES
   FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77)
+
+# Not a test: what the wrapper adds to a frame's calls (bench/windows/).
+add_executable(wrapper_cost ${CMAKE_SOURCE_DIR}/bench/windows/wrapper_cost.cpp)
+set_target_properties(wrapper_cost PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+target_link_libraries(wrapper_cost PRIVATE tarvisk_gdi_parts tarvisk_backend_headless
+                      tarvisk_win32_seams tarvisk_platform_testing)
