@@ -60,10 +60,9 @@ void FullScreenWindow::Place() {
     repaint_ = true;
     if (fullScreen_) {
         // No frame and no caption; the system menu stays, for Alt+F4.
-        SetWindowLongPtrA(
-            window_, GWL_STYLE,
-            (style & ~static_cast<LONG_PTR>(WS_CAPTION | WS_THICKFRAME)) | WS_POPUP | WS_SYSMENU |
-                visible);
+        SetWindowLongPtrA(window_, GWL_STYLE,
+                          (style & ~static_cast<LONG_PTR>(WS_CAPTION | WS_THICKFRAME)) | WS_POPUP |
+                              WS_SYSMENU | visible);
         SetWindowLongPtrA(window_, GWL_EXSTYLE,
                           exStyle_ & ~static_cast<LONG_PTR>(WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE |
                                                             WS_EX_DLGMODALFRAME));
