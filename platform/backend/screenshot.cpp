@@ -6,6 +6,13 @@
 #include <cstring>
 #include <new>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "platform/backend/frame_convert.h"
 #include "platform/backend/numbered_file.h"
 
@@ -25,6 +32,15 @@ void AppendBytes(void* context, void* data, int size) {
         bytes->shrink_to_fit();
         bytes->push_back(0);  // marks the file as lost: no PNG is one byte long
     }
+}
+
+// The writer yields to the frame's thread wherever the two share a core.
+void LowerThisThreadsPriority() {
+#ifdef _WIN32
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+#else
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);  // Linux: this thread alone
+#endif
 }
 
 void Report(const std::string& name, const std::string& why) {
@@ -109,6 +125,7 @@ void ScreenshotWriter::Finish() {
 // Writes the pictures in the order they were taken; ends once asked to and
 // none is left.
 void ScreenshotWriter::Run() {
+    LowerThisThreadsPriority();
     for (;;) {
         Picture picture;
         {
