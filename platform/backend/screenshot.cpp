@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -130,7 +131,11 @@ void ScreenshotWriter::Run() {
         Picture picture;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return finishing_ || !waiting_.empty(); });
+            // Timed waits, which the C++ library has inline: its untimed
+            // wait is newer than the oldest one the Linux release runs on.
+            while (!wake_.wait_for(lock, std::chrono::seconds(1),
+                                   [this] { return finishing_ || !waiting_.empty(); })) {
+            }
             if (waiting_.empty()) return;
             picture = std::move(waiting_.front());
             waiting_.pop_front();
