@@ -6,12 +6,13 @@
 # window again; a window resized wider gets black bars at its sides. Each
 # F12 saves the next numbered PNG and says so; Escape ends the run with the
 # ten-line log and no more frames than the 60 Hz retrace gives.
-# Usage: xvfb_windowed.sh PROGRAM ASSETS [PATH]
+# Usage: xvfb_windowed.sh PROGRAM ASSETS [plain|sanitized] [PATH]
 # PATH (surface or renderer) is asked for through TARVISK_PRESENT.
 set -uo pipefail
 program=$1
 assets=$2
-path=${3:-}
+build=${3:-plain}
+path=${4:-}
 source "$(dirname "$0")/xvfb_common.sh"
 
 need_tools skip Xvfb xdotool xprop xwininfo xwd xwdtopnm pnmdepth pnmcut pngtopnm openbox
@@ -23,6 +24,11 @@ export DISPLAY=":$display"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 if [ -n "$path" ]; then export TARVISK_PRESENT=$path; else unset TARVISK_PRESENT; fi
 export TARVISK_PRESENT_STATS=1 TARVISK_WINDOWED=1
+# As in xvfb_walk.sh: what Mesa's rasteriser keeps after it is unloaded is
+# no leak of ours, and no suppression can name it.
+if [ "$build" = sanitized ] && [ "$path" = renderer ]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+fi
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 for _ in $(seq 100); do
