@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL backend's keys: the key map (the number pad and NumLock), the
 // messages Windows posts with Alt held, the focus rule, and what those
 // messages do to the program's own window procedure.

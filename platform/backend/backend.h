@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one interface between the platform layer (our Win32 and Direct3D 8
 // stand-ins) and whatever shows the pictures and supplies the keys. Each
 // executable links exactly one backend (platform/sdl, platform/gdi or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixel stage: one function per combination of depth buffer, colour
 // source and target format, chosen once per draw and called once per row of
 // a triangle. Inside, four pixels at a time: depth test and write, texture
@@ -83,10 +84,6 @@ using SpanFunction = void (*)(const SpanSetup& setup, int y, int xBegin, int xEn
 // the same pixels.
 SpanFunction SelectSpan(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
                         TargetKind target);
-SpanFunction SelectSpan8(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
-                         TargetKind target);
-SpanFunction SelectSpan16(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
-                          TargetKind target);
 // The widest group this processor and build run: 16, 8 or 4 pixels.
 int SpanLanesAvailable();
 // No limit by default; the tests lower it to check each narrower width too.

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gdi/full_screen_window.h"
 
 #include "platform/backend/desktop_keys.h"
+#include "platform/backend/frame_watch.h"
 
 namespace platform::gdi {
 namespace {
@@ -148,7 +150,15 @@ LRESULT CALLBACK FullScreenWindow::Procedure(HWND window, UINT message, WPARAM w
             self->Answered(message, wParam, lParam);  // F12, which goes on
             [[fallthrough]];
         case WM_KEYUP:
+        case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
+            // While a demo plays the arrows, the keyboard's (which always
+            // carry a scan code) are left out and the demo's go straight on.
+            if (platform::KeyboardArrowsIgnored() && platform::IsArrowKey(wParam)) {
+                if (((lParam >> 16) & 0xFF) != 0) return 0;
+                break;
+            }
+            if (message == WM_SYSKEYDOWN) break;
             if (self->held_.Observe(message, wParam, lParam) != message) {
                 message = WM_KEYUP;
                 lParam &= ~static_cast<LPARAM>(1u << 29);  // Alt's bit: WM_KEYUP never has it

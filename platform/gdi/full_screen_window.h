@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device window taken over as a full-screen Direct3D 8 device takes it:
 // borderless (WS_POPUP), topmost and the size of the monitor it is on, with
 // the screen's mode left as it is; and given back as it was when the device

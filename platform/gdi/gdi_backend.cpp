@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GDI backend, for the program on Windows: Windows' own window, queue
 // and clock run the program, and the system's Direct3D 8 draws and presents
 // where there is one (system_direct3d.h). Otherwise our device draws and this
@@ -15,6 +16,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/desktop_keys.h"
+#include "platform/backend/frame_watch.h"
 #include "platform/backend/retrace_pacer.h"
 #include "platform/backend/screenshot.h"
 #include "platform/gdi/draw_frame.h"
@@ -54,7 +56,15 @@ public:
         bool known = true;
         const DeviceChoice choice = ChosenDevice(std::getenv("TARVISK_DEVICE"), &known);
         if (!known) std::fputs("tarvisk: TARVISK_DEVICE is system, software or auto\n", stderr);
-        if (choice != DeviceChoice::Software) {
+        // A demo is recorded and played through our device, which tells it
+        // of every frame: the system's does not.
+        const bool demo = GetFrameWatcher() != nullptr;
+        if (demo && choice == DeviceChoice::System)
+            std::fputs(
+                "tarvisk: the demo settings work with our software device only; "
+                "the system's does not record or play a walk\n",
+                stderr);
+        if (choice == DeviceChoice::System || (choice == DeviceChoice::Automatic && !demo)) {
             if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
                 std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
                 return system;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL2 backend: the Win32 window mirrored as an SDL window, the device's
 // frames shown full screen on the desktop (or in a resizable window, with
 // TARVISK_WINDOWED=1 or after Alt+Enter), scaled with their aspect kept, one
@@ -14,6 +15,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/desktop_keys.h"
+#include "platform/backend/frame_watch.h"
 #include "platform/backend/retrace_pacer.h"
 #include "platform/backend/screenshot.h"
 #include "platform/sdl/hangup.h"
@@ -349,7 +351,8 @@ private:
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (handle_ == nullptr) break;
-                if (const auto message = keyboard_.Key(event.key, IsFocusReset(events, index)))
+                if (const auto message = keyboard_.Key(event.key, IsFocusReset(events, index));
+                    message && !(KeyboardArrowsIgnored() && IsArrowKey(message->key)))
                     PostInputMessage(handle_, message->message, message->key, message->lParam);
                 break;
             case SDL_WINDOWEVENT:
@@ -357,7 +360,8 @@ private:
                     case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         for (const KeyMessage& message : keyboard_.FocusLost())
-                            if (handle_ != nullptr)
+                            if (handle_ != nullptr &&
+                                !(KeyboardArrowsIgnored() && IsArrowKey(message.key)))
                                 PostInputMessage(handle_, message.message, message.key,
                                                  message.lParam);
                         break;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The thread's message queue, in Win32's order: posted messages first, in
 // the order they were posted; then keyboard input from the backend, in its
 // order; then WM_QUIT, once nothing else matching is queued. When nothing at

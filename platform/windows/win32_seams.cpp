@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On Windows the program's Win32 calls are Windows' own. For the tests and
 // the replay tool, which run it on the headless backend, this file stands
 // between the program and a few of them, through their import entries, and

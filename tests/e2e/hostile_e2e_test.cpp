@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program in hostile surroundings, through the replay tool (and the real
 // program where it matters): a log that is a link, a pipe or another run's,
 // textures that are pipes or devices, a file-size limit, a full disk, a log

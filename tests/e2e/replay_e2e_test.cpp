@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program through tarvisk-replay: the log of a run, start-up
 // failures, the motion trace of a scripted walk, the pictures it writes and
 // the tool's own bad arguments; and the real program without a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GDI backend's parts under Windows' own GDI and windows: frames drawn
 // from their own memory in every back-buffer format, letterboxed; the device
 // window taken over and given back; held keys released when the window

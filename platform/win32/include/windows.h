@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our Win32 stand-in: the types, records, constants and calls that the
 // system's code uses, with their documented numeric values. The calls are
 // implemented in platform/win32 on top of the active backend.

@@ -1,0 +1,11 @@
+#include "platform/backend/frame_watch.h"
+
+namespace platform {
+namespace {
+FrameWatcher* watcher = nullptr;
+}
+
+void SetFrameWatcher(FrameWatcher* set) { watcher = set; }
+FrameWatcher* GetFrameWatcher() { return watcher; }
+
+}  // namespace platform
