@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whether F12 makes a frame late: the real program on a private Xvfb screen,
 # walking in a circle, with F12 pressed every quarter of a second (its
 # pictures written meanwhile) or not at all, in turn. Per run, from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F12's picture, split where the program splits it: what the frame's own
 // thread pays (the copy of the 800 × 600 frame handed to the writer) and what
 // the writer's thread pays (unpacking and PNG encoding), on a room view.

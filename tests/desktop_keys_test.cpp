@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys the platform answers before the window procedure: which messages
 // switch the window, which save a picture, and which the window procedure
 // never sees; and, through the Win32 stand-in's dispatch, that exactly those

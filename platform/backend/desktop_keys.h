@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys the platform answers itself, as desktop programs do: Alt+Enter
 // switches between full screen and a window and never reaches the window
 // procedure; F12 saves the picture on the screen and goes on to it. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/backend/numbered_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file saved under the next free name of a numbered series in the working
 // folder ("tarvisk-0001.png", "tarvisk-0002.png", ...): one more than the
 // highest number there, so that a new file sorts after the others. Written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/backend/screenshot.h"
 
 #include <stb_image_write.h>

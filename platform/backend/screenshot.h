@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // F12's pictures: the frame on the screen, at the back buffer's own size,
 // saved as the next tarvisk-NNNN.png of the working folder. The frame is
 // copied at once (the next one is drawn into the same buffer) and encoded

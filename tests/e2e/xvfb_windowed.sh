@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a window, on a virtual X screen of 1280 × 1024 with a
 # window manager (openbox), driven by xdotool: TARVISK_WINDOWED=1 starts it
 # in a window of 800 × 600 whose picture is the one F12 saves; walking goes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tarvisk.exe on our device under Wine, on a private Xvfb screen of
 # 1280 × 1024, with TARVISK_WINDOWED=1: a window whose client area (800 ×
 # 600, the frame drawn by Wine around it) shows the very picture F12 saves;
