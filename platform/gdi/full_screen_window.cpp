@@ -142,16 +142,17 @@ LRESULT CALLBACK FullScreenWindow::Procedure(HWND window, UINT message, WPARAM w
     if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
     const WNDPROC original = self->original_;
     switch (message) {
-        case WM_SYSKEYDOWN:
         case WM_SYSCHAR:
             if (self->Answered(message, wParam, lParam)) return 0;
             break;
         case WM_KEYDOWN:
-            self->Answered(message, wParam, lParam);  // F12, which goes on
-            [[fallthrough]];
         case WM_KEYUP:
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
+            // Alt+Enter goes no further; F12 goes on.
+            if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) &&
+                self->Answered(message, wParam, lParam))
+                return 0;
             // While a demo plays the arrows, the keyboard's (which always
             // carry a scan code) are left out and the demo's go straight on.
             if (platform::KeyboardArrowsIgnored() && platform::IsArrowKey(wParam)) {
