@@ -26,7 +26,7 @@ SystemDevice::SystemDevice(IDirect3DDevice8* inner, IDirect3D8* direct3d,
     D3DDEVICE_CREATION_PARAMETERS created{};
     if (window == nullptr && SUCCEEDED(inner_->GetCreationParameters(&created)))
         window = created.hFocusWindow;
-    keys_.TakeOver(window, nullptr, FullScreenWindow::Shape::AsItIs);
+    keys_.WatchKeys(window, nullptr);
 }
 
 SystemDevice::~SystemDevice() {

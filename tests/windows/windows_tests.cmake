@@ -141,6 +141,13 @@ add_test(NAME windows.wine_alt_tab_system_d3d8
 set_tests_properties(windows.wine_alt_tab_system_d3d8 PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 
+# TARVISK_WINDOWED=1 on our device: the window's picture is F12's, Alt+Enter
+# both ways; and F12 in the replay tool's key script.
+add_test(NAME windows.wine_windowed
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_windowed.sh $<TARGET_FILE:tarvisk>
+          $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(windows.wine_windowed PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+
 # A walk recorded in tarvisk.exe's window on our device, replayed to its view
 # and last picture, and played in the window.
 add_test(NAME windows.wine_demo
