@@ -185,3 +185,13 @@ add_executable(wrapper_cost ${CMAKE_SOURCE_DIR}/bench/windows/wrapper_cost.cpp)
 set_target_properties(wrapper_cost PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 target_link_libraries(wrapper_cost PRIVATE tarvisk_gdi_parts tarvisk_backend_headless
                       tarvisk_win32_seams tarvisk_platform_testing)
+
+# The system's device lost and back through the wrapper, and paced, with a
+# stand-in for the runtime around our device.
+add_executable(system_device_test ${CMAKE_CURRENT_LIST_DIR}/system_device_test.cpp)
+set_target_properties(system_device_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_link_libraries(system_device_test PRIVATE tarvisk_gdi_parts tarvisk_backend_headless
+                      tarvisk_win32_seams tarvisk_test_support gtest_main winmm)
+add_test(NAME windows.system_device
+  COMMAND ${WINE_SCRIPT} run ${WINE_STATE} $<TARGET_FILE:system_device_test>)
+set_tests_properties(windows.system_device PROPERTIES FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77)
