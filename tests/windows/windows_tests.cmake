@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows build's tests, run under Wine: the unit tests that need no
 # real window, the import list of each executable, and the object code of
 # the wide spans. Each test program is one CTest test (Wine starts once per
@@ -119,6 +120,13 @@ foreach(run "800x600 software escape" "1920x1080 fallback alt+F4" "800x600 syste
             $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets ${run})
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 endforeach()
+
+# TARVISK_WINDOWED=1 on our device: the window's picture is F12's, Alt+Enter
+# both ways; and F12 in the replay tool's key script.
+add_test(NAME windows.wine_windowed
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_windowed.sh $<TARGET_FILE:tarvisk>
+          $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(windows.wine_windowed PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 
 # A walk recorded in tarvisk.exe's window, replayed to its view and (on our
 # device) its last picture, and played in the window, on our device and on

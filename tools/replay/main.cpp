@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarvisk-replay: runs the unchanged program (its WinMain) on the headless
 // backend, unpaced, with a key script in place of a keyboard, and writes the
 // frames asked for as PNG pictures, the camera's motion trace and, as the

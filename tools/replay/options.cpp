@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/replay/options.h"
 
 #include <strings.h>
@@ -19,8 +20,9 @@ const char kUsage[] =
     "       tarvisk-replay --help | --version\n"
     "Runs the walk-through headless and unpaced, with a key script for a keyboard.\n"
     "  --dir DIR         working directory of the run: textures and log.txt (default: here)\n"
-    "  --keys SCRIPT     KEY:FIRST-LAST,... with KEY up, down, left or right: held from\n"
-    "                    frame FIRST to frame LAST (from 1)\n"
+    "  --keys SCRIPT     KEY:FIRST-LAST,... with KEY up, down, left, right or f12: held\n"
+    "                    from frame FIRST to frame LAST (from 1); f12 saves the picture\n"
+    "                    shown, frame FIRST-1, as DIR/tarvisk-NNNN.png\n"
     "  --frames N        Escape is pressed and released after frame N (default 100),\n"
     "                    whatever the script still holds: holds are cut at frame N\n"
     "  --png-every K     writes every K-th frame as OUTDIR/frame-NNNNNN.png\n"
@@ -78,7 +80,8 @@ bool KeyName(std::string_view name, WPARAM* key) {
     static const struct {
         const char* name;
         WPARAM key;
-    } kKeys[] = {{"up", VK_UP}, {"down", VK_DOWN}, {"left", VK_LEFT}, {"right", VK_RIGHT}};
+    } kKeys[] = {
+        {"up", VK_UP}, {"down", VK_DOWN}, {"left", VK_LEFT}, {"right", VK_RIGHT}, {"f12", VK_F12}};
     for (const auto& entry : kKeys)
         if (name.size() == std::strlen(entry.name) &&
             strncasecmp(name.data(), entry.name, name.size()) == 0) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the replay tool tells its caller when the run is over: the one line
 // naming what it wrote, or why the program's start-up failed.
 #pragma once
