@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's Direct3D 8 with a frame watcher (platform/backend/frame_watch.h)
 // told of its device's presentation and frames, as our device tells it: a
 // demo is then recorded and played on the system's runtime too. Every other

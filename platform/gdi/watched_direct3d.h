@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's Direct3D 8, watched frame by frame for a demo.
 #pragma once
 
