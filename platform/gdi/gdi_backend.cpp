@@ -64,7 +64,12 @@ public:
                 "tarvisk: the demo settings work with our software device only; "
                 "the system's does not record or play a walk\n",
                 stderr);
-        if (choice == DeviceChoice::System || (choice == DeviceChoice::Automatic && !demo)) {
+        // So does a window, and switching to one: the system's device would
+        // need a reset with the program's states restored.
+        bool windowedKnown = true;
+        const bool windowed = StartsWindowed(std::getenv("TARVISK_WINDOWED"), &windowedKnown);
+        if (choice == DeviceChoice::System ||
+            (choice == DeviceChoice::Automatic && !demo && !windowed)) {
             if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
                 std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
                 return system;
