@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo file: what the writer leaves is what the reader takes back, and
 // anything else is refused in one line, never half read.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # tour_current.sh BUILD_DIR SOURCE_DIR: the committed docs/tour.webp is what
 # scripts/tour makes now (run it and copy build/demo-tour/tour.webp to docs/
 # and commit when it is not), and no more than 2 MB.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What watches the walk frame by frame (platform/demo: recording it, or
 // playing one back in place of the keyboard). Our device tells it when its
 // presentation opens and after every frame it presents; the backends ask it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/demo/demo_file.h"
 
 #include <sys/stat.h>

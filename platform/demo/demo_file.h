@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo file: a walk kept as the key flags each frame's motion read, and
 // the view matrix the walk ends at. A text file of LF-ended lines:
 //

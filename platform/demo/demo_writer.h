@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a demo as the walk goes: into "FILE.part" beside it, a frame line at
 // a time, and renamed to FILE once its end is written. A run that is killed
 // or crashes leaves FILE as it was and a ".part" file without its "end" line,

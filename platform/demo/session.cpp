@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's demo settings, linked into tarvisk only: TARVISK_RECORD=FILE
 // records the walk, TARVISK_PLAY=FILE plays one in place of the keyboard's
 // arrow keys (Escape and Alt+F4 still end the run), TARVISK_PLAY_LOOP=1

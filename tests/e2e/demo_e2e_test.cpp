@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Demos through tarvisk-replay: a recorded walk replays to the same trace,
 // pictures and view; a changed one is caught at the frame it departs; bad
 // demos and options end with one line and exit code 2; --timedemo reports

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A walk recorded in the real window and played back. On an 800 × 600 screen
 # (the picture shown one to one), xdotool walks, stops, turns and walks with
 # TARVISK_RECORD set; once the camera has come to rest the screen is kept and

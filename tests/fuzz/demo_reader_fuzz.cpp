@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes through the demo reader, in two pieces split where the input's
 // first byte says: refused with one line, or taken, and then the demo taken
 // is exactly the text the writer would give it (the reader guesses nothing).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Usage: demo_compare.sh LINUX_REPLAY WINDOWS_REPLAY WINE_SCRIPT WINE_STATE ASSETS
 # Demos cross between the builds: one walk recorded by both builds of the
 # replay tool (TARVISK_RECORD) gives the same bytes; the Linux build's demo

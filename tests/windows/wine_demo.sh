@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tarvisk.exe under Wine on a private 800 × 600 Xvfb screen, on our device,
 # in a fresh Wine prefix: a walk recorded with TARVISK_RECORD while xdotool
 # walks, stops, turns and walks; once the camera has come to rest the screen

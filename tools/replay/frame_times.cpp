@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/replay/frame_times.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What --timedemo reports: the frames, the seconds they took, the average
 // frames a second and the spread of the frame times.
 #pragma once

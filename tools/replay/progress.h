@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line on stderr that shows how far a long run has come: frame, total,
 // elapsed and remaining time, rewritten in place a few times a second. Only
 // where stderr is a terminal; nothing at all otherwise.

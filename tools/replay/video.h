@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replayed frames as a moving picture, through a well-kept library chosen
 // by the file's extension: libwebp's animation encoder for .webp, FFmpeg's
 // libraries for .mp4 (H.264) and .webm (VP9). Every frame once, at 60 frames a

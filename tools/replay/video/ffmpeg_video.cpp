@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // .mp4 (H.264) and .webm (VP9) through FFmpeg's libraries: each frame scaled
 // and converted to 4:2:0 by libswscale, encoded with its presentation time
 // counted in 1/60 s, muxed by libavformat. The libraries, with the codecs'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Animated WebP through libwebp's animation encoder: lossy frames, each
 // shown for its 1/60 s (timestamps rounded to the millisecond).
 #include <webp/encode.h>
