@@ -57,7 +57,11 @@ public:
         bool known = true;
         const DeviceChoice choice = ChosenDevice(std::getenv("TARVISK_DEVICE"), &known);
         if (!known) std::fputs("tarvisk: TARVISK_DEVICE is system, software or auto\n", stderr);
-        if (choice != DeviceChoice::Software) {
+        // A window, and switching to one, need our device: the system's would
+        // need a reset with the program's states restored.
+        bool windowedKnown = true;
+        const bool windowed = StartsWindowed(std::getenv("TARVISK_WINDOWED"), &windowedKnown);
+        if (choice == DeviceChoice::System || (choice == DeviceChoice::Automatic && !windowed)) {
             if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
                 std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
                 // A demo watches its frames, as it does our device's.
