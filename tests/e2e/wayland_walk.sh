@@ -10,11 +10,18 @@
 # code 0 and the ten-line log; and, with WAYLAND_DISPLAY naming no
 # compositor and no DISPLAY, or naming weston's headless backend (which has
 # no seat), one line on stderr.
-# Usage: wayland_walk.sh PROGRAM ASSETS [SCREENSHOT_COPY]
+# Usage: wayland_walk.sh PROGRAM ASSETS [plain|sanitized [SCREENSHOT_COPY]]
 set -uo pipefail
 program=$1
 assets=$2
-keep=${3:-}
+build=${3:-plain}
+keep=${4:-}
+# SDL's Wayland window loads Mesa's EGL, unloaded before the sanitizer's leak
+# check, which then reports what it kept with stacks that no suppression can
+# name (as on the X11 renderer path): leaks are not checked here.
+if [ "$build" = sanitized ]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+fi
 source "$(dirname "$0")/xvfb_common.sh"
 
 need_tools skip Xvfb xdotool weston weston-screenshooter
@@ -84,10 +91,13 @@ shown start || fail "the window was not shown (a black screen: $(wc -c <"$work/s
 [ -n "$keep" ] && cp "$work/walked.png" "$keep"
 
 # unshown CASE: the program, with WAYLAND_DISPLAY=$socket and no DISPLAY,
-# ends with exit code 0 and one line on stderr.
+# ends with exit code 0 and one line on stderr. No EGL is loaded on the way:
+# a sanitized build checks leaks again.
+leaks=
+[ "$build" = sanitized ] && leaks=ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=1
 unshown() {
   rm -f log.txt
-  env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY="$socket" "$program" >"$work/stdout" 2>"$work/stderr"
+  env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY="$socket" $leaks "$program" >"$work/stdout" 2>"$work/stderr"
   code=$?
   [ "$code" -eq 0 ] || fail "$1: exit code $code"
   [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "$1: not one line on stderr"
