@@ -13,6 +13,7 @@ struct Written {
     unsigned pictures = 0;  // PNG files written
     std::string outDir;     // as given on the command line ("." for the start folder)
     std::string trace;      // empty: none
+    std::string video;      // empty: none
     std::string log;        // empty: the program wrote none
 };
 
