@@ -18,8 +18,8 @@ namespace {
 
 void RoomWalkShown(benchmark::State& state, int width, int height) {
     room_bench::Room room(800, 600, true);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                          SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!room.Ready() || surface == nullptr) {
         state.SkipWithError("the room or the surface could not be made");
         if (surface != nullptr) SDL_FreeSurface(surface);

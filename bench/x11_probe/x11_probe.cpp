@@ -118,8 +118,9 @@ int main(int argc, char** argv) {
                      "[ROWS]]]]]\n");
         return 2;
     }
-    if (argc > 5 && (std::sscanf(argv[5], "%dx%d", &pictureWidth, &pictureHeight) != 2 || pictureWidth < 8 ||
-                     pictureHeight < 1 || pictureWidth > 16384 || pictureHeight > 16384)) {
+    if (argc > 5 &&
+        (std::sscanf(argv[5], "%dx%d", &pictureWidth, &pictureHeight) != 2 || pictureWidth < 8 ||
+         pictureHeight < 1 || pictureWidth > 16384 || pictureHeight > 16384)) {
         std::fprintf(stderr, "tarvisk-x11-probe: the picture is WxH, up to 16384 each\n");
         return 2;
     }
@@ -151,8 +152,8 @@ int main(int argc, char** argv) {
     attributes.override_redirect = True;
     attributes.background_pixel = 0;
     const Window window =
-        XCreateWindow(display, RootWindow(display, screen), 0, 0, pictureWidth, pictureHeight, 0, depth,
-                      InputOutput, visual, CWOverrideRedirect | CWBackPixel, &attributes);
+        XCreateWindow(display, RootWindow(display, screen), 0, 0, pictureWidth, pictureHeight, 0,
+                      depth, InputOutput, visual, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(display, window);
     XSync(display, False);
     const GC gc = XCreateGC(display, window, 0, nullptr);
@@ -204,12 +205,13 @@ int main(int argc, char** argv) {
             for (int y = 0; y < kFrameHeight; ++y)
                 std::memcpy(unscaled.Row(y), &frame[static_cast<size_t>(y) * kFrameWidth],
                             kFrameWidth * 4);
-            XRenderComposite(display, PictOpSrc, source, None, target, 0, 0, 0, 0, 0, 0, pictureWidth,
-                             pictureHeight);
+            XRenderComposite(display, PictOpSrc, source, None, target, 0, 0, 0, 0, 0, 0,
+                             pictureWidth, pictureHeight);
         } else {
             if (way == Way::kPut)
                 scaler.Scale(frame.data(), kFrameWidth * 4, kFrameWidth, kFrameHeight,
-                             scaled.Row(0), scaled.image->bytes_per_line, pictureWidth, pictureHeight);
+                             scaled.Row(0), scaled.image->bytes_per_line, pictureWidth,
+                             pictureHeight);
             XShmPutImage(display, window, gc, scaled.image, 0, 0, 0, 0, pictureWidth,
                          way == Way::kFloor ? rows : pictureHeight, False);
         }
@@ -256,9 +258,11 @@ int main(int argc, char** argv) {
     }
     // The same frame both ways, read back from the window.
     show(Way::kPut, ++n);
-    XImage* ours = XGetImage(display, window, 0, 0, pictureWidth, pictureHeight, AllPlanes, ZPixmap);
+    XImage* ours =
+        XGetImage(display, window, 0, 0, pictureWidth, pictureHeight, AllPlanes, ZPixmap);
     show(Way::kRender, n);
-    XImage* theirs = XGetImage(display, window, 0, 0, pictureWidth, pictureHeight, AllPlanes, ZPixmap);
+    XImage* theirs =
+        XGetImage(display, window, 0, 0, pictureWidth, pictureHeight, AllPlanes, ZPixmap);
     long unlike = -1;
     if (ours != nullptr && theirs != nullptr) {
         unlike = 0;
