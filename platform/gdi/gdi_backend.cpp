@@ -23,6 +23,7 @@
 #include "platform/gdi/full_screen_window.h"
 #include "platform/gdi/retrace_wait.h"
 #include "platform/gdi/system_direct3d.h"
+#include "platform/gdi/watched_direct3d.h"
 
 namespace platform::gdi {
 namespace {
@@ -50,14 +51,14 @@ public:
         bool known = true;
         const DeviceChoice choice = ChosenDevice(std::getenv("TARVISK_DEVICE"), &known);
         if (!known) std::fputs("tarvisk: TARVISK_DEVICE is system, software or auto\n", stderr);
-        // A demo is recorded and played through our device, which tells it
-        // of every frame: the system's does not.
-        const bool demo = GetFrameWatcher() != nullptr;
-        if (demo && choice == DeviceChoice::System)
-            std::fputs(
-                "tarvisk: the demo settings work with our software device only; "
-                "the system's does not record or play a walk\n",
-                stderr);
+        // A window, and switching to one, need our device: the system's would
+        // need a reset with the program's states restored.
+        bool windowedKnown = true;
+        const bool windowed = StartsWindowed(std::getenv("TARVISK_WINDOWED"), &windowedKnown);
+        // A demo watches its frames, as it does our device's.
+        const auto watched = [](IDirect3D8* direct3d) {
+            return GetFrameWatcher() != nullptr ? WatchDirect3D(direct3d) : direct3d;
+        };
         const char* why = "";
         if (choice == DeviceChoice::System) {
             IDirect3D8* system = CreateSystemDirect3D(sdkVersion);
@@ -66,11 +67,11 @@ public:
                 return nullptr;
             }
             std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
-            return WrapSystemDirect3D(system, false);
+            return watched(WrapSystemDirect3D(system, false));
         }
-        if (choice == DeviceChoice::Automatic && !demo) {
+        if (choice == DeviceChoice::Automatic && !windowed) {
             if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
-                if (OffersMode(system, 800, 600)) return WrapSystemDirect3D(system, true);
+                if (OffersMode(system, 800, 600)) return watched(WrapSystemDirect3D(system, true));
                 system->Release();
                 why =
                     " (the system's Direct3D 8 offers no 800 x 600 mode in a format the "
