@@ -31,9 +31,9 @@ IDirect3DDevice8* Open(IDirect3D8* d3d) {
     p.hDeviceWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1000));
     p.Windowed = TRUE;
     IDirect3DDevice8* device = nullptr;
-    if (d3d == nullptr || FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, p.hDeviceWindow,
-                                                   D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p,
-                                                   &device)))
+    if (d3d == nullptr ||
+        FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, p.hDeviceWindow,
+                                 D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device)))
         return nullptr;
     return device;
 }

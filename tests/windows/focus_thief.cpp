@@ -43,15 +43,16 @@ int main(int argc, char** argv) {
     type.hInstance = GetModuleHandleA(nullptr);
     type.lpszClassName = "Tarvisk focus thief";
     RegisterClassA(&type);
-    const HWND thief = CreateWindowExA(0, type.lpszClassName, "focus thief",
-                                       WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 240, nullptr,
-                                       nullptr, type.hInstance, nullptr);
+    const HWND thief =
+        CreateWindowExA(0, type.lpszClassName, "focus thief", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                        0, 320, 240, nullptr, nullptr, type.hInstance, nullptr);
     SetForegroundWindow(thief);
     SetFocus(thief);
     std::puts("focus_thief: the keyboard is taken");
     std::fflush(stdout);
     Pump(ms);
-    std::printf("focus_thief: the window was %s\n", IsIconic(target) ? "minimised" : "not minimised");
+    std::printf("focus_thief: the window was %s\n",
+                IsIconic(target) ? "minimised" : "not minimised");
     DestroyWindow(thief);
     // The taskbar's click on the window's button.
     if (IsIconic(target)) ShowWindow(target, SW_RESTORE);

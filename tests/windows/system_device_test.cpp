@@ -93,8 +93,8 @@ protected:
         type.hInstance = GetModuleHandleA(nullptr);
         type.lpszClassName = "Tarvisk system device test";
         RegisterClassA(&type);
-        window = CreateWindowExA(0, type.lpszClassName, "test", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                 0, 0, 320, 240, nullptr, nullptr, type.hInstance, nullptr);
+        window = CreateWindowExA(0, type.lpszClassName, "test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                 0, 320, 240, nullptr, nullptr, type.hInstance, nullptr);
         ASSERT_NE(window, nullptr);
         SetForegroundWindow(window);
 
