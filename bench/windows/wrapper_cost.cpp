@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the wrapper around the system's Direct3D 8 adds to a frame's calls:
 // the room's per-frame sequence (view and projection, then five boxes, each
 // a world transform, stream, shader, texture, stage state and three draws)

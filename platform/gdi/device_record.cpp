@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gdi/device_record.h"
 
 namespace platform::gdi {

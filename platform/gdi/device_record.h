@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state a program has set on a device, recorded as the calls pass, so
 // that it can be set again on the device after a reset has put everything
 // back to its defaults: render states, texture stage states, transforms,

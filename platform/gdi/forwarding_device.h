@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An IDirect3DDevice8 that hands every call, slot for slot, to another
 // device: the base of a wrapper that changes a few of them. IUnknown's three
 // are the wrapper's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An IDirect3D8 that hands every call, slot for slot, to another Direct3D
 // object: the base of a wrapper that changes a few of them. IUnknown's three
 // are the wrapper's own.

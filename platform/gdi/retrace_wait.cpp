@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gdi/retrace_wait.h"
 
 #include <mmsystem.h>

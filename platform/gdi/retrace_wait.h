@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sleeping until the emulated retrace's next tick, with the system timer at
 // 1 ms while a presenter lives: at Windows' 15.6 ms a wait of 16.7 ms lasts
 // two ticks, and the rate would be 32 Hz.

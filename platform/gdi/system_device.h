@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device the program gets on the system's runtime: every call goes on to
 // the system's device, slot for slot (forwarding_device.h), and this adds
 // only what the runtime leaves out:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Another program taking the keyboard from a window for a while, as Alt+Tab
 // does, then giving it back as a click on its taskbar button does: restored
 // if minimised, and brought to the front.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's device lost and back, through the wrapper the program gets,
 // with a stand-in for the runtime: our device behind a device that is lost
 // when told, refuses to reset before the runtime says it can or while a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Alt+Tab on the system's Direct3D 8 (Wine's own d3d8.dll) under Wine, full
 # screen on a private 800 x 600 Xvfb screen: while tarvisk.exe stands at its
 # first view, another program (focus_thief.exe) takes the keyboard for three

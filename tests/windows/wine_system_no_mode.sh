@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # TARVISK_DEVICE=system on a 1024 x 768 Xvfb screen, whose one mode is the
 # only one Wine's d3d8.dll offers: start-up fails as the program has it, with
 # no 800 x 600 back-buffer format, the log's failure line and statistics, and
