@@ -13,7 +13,9 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/forwarding_device.h"
+#include "platform/gdi/forwarding_direct3d.h"
 #include "platform/gdi/system_device.h"
+#include "platform/gdi/system_direct3d.h"
 #include "support/platform_reset.h"
 
 namespace {
@@ -223,6 +225,59 @@ TEST_F(SystemDeviceTest, PresentKeepsToSixtyFramesASecond) {
     for (int i = 0; i < 31; ++i) device->Present(nullptr, nullptr, nullptr, nullptr);
     EXPECT_GE(timeGetTime() - start, 490u);  // 30 intervals of 16.7 ms: 500 ms
     EXPECT_EQ(runtime->presents, 31);
+}
+
+// A runtime whose CreateDevice fails, as a driver's may.
+class RefusingDirect3D final : public platform::gdi::ForwardingDirect3D {
+public:
+    using ForwardingDirect3D::ForwardingDirect3D;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+        return inner_->QueryInterface(riid, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) {
+            inner_->Release();
+            delete this;
+        }
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS*,
+                                           IDirect3DDevice8** device) override {
+        *device = nullptr;
+        return D3DERR_NOTAVAILABLE;
+    }
+
+private:
+    ULONG refs_ = 1;
+};
+
+// Left to choose, a device the system's runtime cannot create is made on our
+// device; forced, the runtime's failure is the program's.
+TEST_F(SystemDeviceTest, TheAutomaticChoiceMakesOurDeviceWhereTheSystemsCannot) {
+    for (const bool automatic : {true, false}) {
+        IDirect3D8* wrapped = platform::gdi::WrapSystemDirect3D(
+            new RefusingDirect3D(platform::CreateSoftwareDirect3D(D3D_SDK_VERSION)), automatic);
+        ASSERT_NE(wrapped, nullptr);
+        D3DPRESENT_PARAMETERS asked = parameters;
+        IDirect3DDevice8* made = nullptr;
+        const HRESULT result = wrapped->CreateDevice(
+            0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &asked, &made);
+        if (automatic) {
+            ASSERT_EQ(result, D3D_OK);
+            ASSERT_NE(made, nullptr);
+            IDirect3D8* creator = nullptr;
+            EXPECT_EQ(made->GetDirect3D(&creator), D3D_OK);
+            EXPECT_NE(creator, wrapped);  // ours, not one over the system's
+            if (creator != nullptr) creator->Release();
+            EXPECT_EQ(made->Release(), 0u);
+        } else {
+            EXPECT_EQ(result, D3DERR_NOTAVAILABLE);
+            EXPECT_EQ(made, nullptr);
+        }
+        EXPECT_EQ(wrapped->Release(), 0u);
+    }
 }
 
 }  // namespace
