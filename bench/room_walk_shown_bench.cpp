@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The walk as the window surface shows it: BM_RoomWalk's frames, each painted
 // by the surface path's own painter into a surface of the screen's size (SDL's
 // stand-in for the shared image), at 1280 × 1024 and 3840 × 2160. Counts the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The floors of a walk's presentation at one screen size, on a private Xvfb:
 # what putting ROWS rows of the letterboxed picture costs the X server, and
 # what writing the same rows once into memory outside the caches costs the

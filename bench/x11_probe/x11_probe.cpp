@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What showing an 800 × 600 frame at 1280 × 960 (or another picture size)
 // costs this program and the X server, per frame, four ways:
 //   put:    the frame scaled here (our scaler) into a shared-memory image and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/headless/headless.h"
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 
 #include "platform/backend/fill.h"
 #include "platform/backend/frame_convert.h"
+#include "platform/backend/screenshot.h"
 
 namespace platform::headless {
 namespace {
@@ -49,7 +51,8 @@ public:
         }
         return true;
     }
-    void ClosePresentation() override {}
+    // The pictures F12 asked for are all written when the device goes.
+    void ClosePresentation() override { screenshots.Finish(); }
 
     bool FillsClearedRows() const override { return true; }
 
@@ -84,6 +87,9 @@ public:
         if (idleHook) idleHook(framesPresented);
     }
 
+    // The copy of the last frame is the picture on the screen.
+    void SaveScreenshot() override { screenshots.Save(lastFrame); }
+
     SimulatedPlatform platform;
     std::function<void(const FrameImage&)> presentHook;
     std::function<void(unsigned)> idleHook;
@@ -96,6 +102,7 @@ public:
     // that the next frame leaves to be filled with the same value already is.
     std::vector<unsigned char> filledRows;
     unsigned filledWord = 0;
+    ScreenshotWriter screenshots;
 };
 
 HeadlessBackend& Instance() {
@@ -109,6 +116,7 @@ void Configure(const SimulatedPlatform& platform) { Instance().platform = platfo
 
 void Reset() {
     HeadlessBackend& backend = Instance();
+    backend.screenshots.Finish();
     backend.platform = SimulatedPlatform();
     backend.presentHook = nullptr;
     backend.idleHook = nullptr;

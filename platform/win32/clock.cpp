@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/test_hooks.h"
 
 #include <mmsystem.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/replay/report.h"
 
 #include <fstream>
@@ -12,6 +13,7 @@ std::string WrittenLine(const Written& written) {
                         (written.pictures == 1 ? " picture in " : " pictures in ") +
                         written.outDir);
     if (!written.trace.empty()) parts.push_back("the trace " + written.trace);
+    if (!written.video.empty()) parts.push_back("the video " + written.video);
     if (!written.log.empty()) parts.push_back("the log " + written.log);
 
     std::string line = "tarvisk-replay: " + std::to_string(written.frames) +

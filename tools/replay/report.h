@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the replay tool tells its caller when the run is over: the one line
 // naming what it wrote, or why the program's start-up failed.
 #pragma once
@@ -12,6 +13,7 @@ struct Written {
     unsigned pictures = 0;  // PNG files written
     std::string outDir;     // as given on the command line ("." for the start folder)
     std::string trace;      // empty: none
+    std::string video;      // empty: none
     std::string log;        // empty: the program wrote none
 };
 
