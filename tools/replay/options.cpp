@@ -30,7 +30,9 @@ const char kUsage[] =
     "  --version         prints the version\n"
     "Relative OUTDIR and FILE are taken from where the tool was started, not from DIR.\n"
     "On success one line on stdout names what was written; when the program's\n"
-    "start-up failed, the reason from its log goes to stderr.\n"
+    "start-up failed, the reason it logged goes to stderr. Both say what became\n"
+    "of the log this run when it was not written whole. FILE may not be the\n"
+    "run's log or a texture; a FILE or picture that is a pipe is refused.\n"
     "Exit code: 2 for a bad command line, 1 when a picture or the trace cannot be\n"
     "written, otherwise the program's own (0, a failed start-up too).\n";
 
