@@ -22,6 +22,11 @@ X11Display WatchDisplay(SDL_Window* window);
 // True once the watched connection has broken.
 bool DisplayLost();
 
+// Cuts the watched connection, for a server that no longer answers: Xlib's
+// next wait or request fails, and the display is lost from then on, said as
+// "does not answer". From a signal handler too (async-signal-safe).
+void AbandonDisplay();
+
 // Calls `call`. When the watched connection breaks inside it, `call` is left
 // there and then, and false returned: SDL's X11 pump would otherwise go on
 // with the events it holds, and its next request on the dead connection
