@@ -266,7 +266,7 @@ void Device::FindChangedRows(platform::FrameImage* frame, bool filledAtPresent) 
     for (int y = 0; y < height; ++y) {
         const uint8_t cleared = pending.rows[y];
         if (cleared != 0 && clearedRows[y] != 0) {
-            if (filledAtPresent) backBuffer.Settled(y);
+            if (filledAtPresent) backBuffer.MarkFilled(y);
         } else {
             top = std::min(top, y);
             bottom = y + 1;
@@ -287,9 +287,9 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     platform::Backend& backend = platform::GetBackend();
     const bool unchanged = record.Unchanged();
     if (!unchanged) RunHeld();
-    // Rows drawn into since their clear are settled, so that every row
+    // Rows drawn into since their clear are filled, so that every row
     // still pending holds nothing but the clear.
-    backBuffer.SettleDrawnRows();
+    backBuffer.FillDrawnPendingRows();
     // Rows that only a clear wrote go as they are to a backend that fills
     // them itself, and stay waiting here; otherwise they are filled now.
     const bool backendFills = backend.FillsClearedRows();
@@ -302,7 +302,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     }
     record.EndFrame();
     if (!backendFills) {
-        backBuffer.SettleAll();
+        backBuffer.FillAllPending();
     } else if (backBuffer.pending.count != 0) {
         frame.clearedRows = backBuffer.pending.rows.data();
         frame.clearedWord = backBuffer.pending.word;
@@ -310,7 +310,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     frame.pixels = backBuffer.pixels.get();
     frame.width = backBuffer.width;
     frame.height = backBuffer.height;
-    frame.pitch = backBuffer.pitch;
+    frame.pitch = backBuffer.pitchBytes;
     frame.format = backBuffer.format;
     backend.Present(frame);
     return D3D_OK;

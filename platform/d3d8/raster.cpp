@@ -103,7 +103,7 @@ void RowsInScissor(const Edge& left, const Edge& right, const PixelRect& scissor
 void DrawSpan(SpanFunction span, const SpanSetup& setup, int y, int xl, int xr) {
     ColourSurface* colour = setup.colourSurface;
     DepthSurface* depth = setup.depthSurface;
-    const bool fresh = colour != nullptr && colour->bytesPerPixel != 3 && colour->Pending(y) &&
+    const bool fresh = colour != nullptr && colour->pixelBytes != 3 && colour->Pending(y) &&
                        (depth == nullptr || (setup.depthWrite && depth->Pending(y) &&
                                              depth->Drawn(y) == colour->Drawn(y)));
     if (fresh) {
@@ -112,8 +112,8 @@ void DrawSpan(SpanFunction span, const SpanSetup& setup, int y, int xl, int xr) 
         span(setup, y, xl, xr, &drawn);
         return;
     }
-    if (colour != nullptr) colour->Settle(y);
-    if (depth != nullptr) depth->Settle(y);
+    if (colour != nullptr) colour->FillIfPending(y);
+    if (depth != nullptr) depth->FillIfPending(y);
     span(setup, y, xl, xr, nullptr);
 }
 
