@@ -194,9 +194,9 @@ TEST(Log, TheRunSaysWhetherItHeldAndWroteItsLogAndWhyNot) {
 TEST(Log, AnotherProgramsLockOnTheWholeFileLosesTheLogNotTheRun) {
     ScratchDir dir;
     std::ofstream("log.txt", std::ios::binary) << "another program's lines\r\n";
-    const HANDLE other = CreateFileA("log.txt", GENERIC_READ | GENERIC_WRITE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                     nullptr);
+    const HANDLE other =
+        CreateFileA("log.txt", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(LockFile(other, 0, 0, MAXDWORD, MAXDWORD));
     testing::internal::CaptureStderr();

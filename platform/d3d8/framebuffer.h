@@ -37,8 +37,8 @@ struct PendingRows {
 struct RowSurface {
     int width = 0;
     int height = 0;
-    int pixelBytes = 0;  // of one pixel's colour, or of its depth value
-    int pitchBytes = 0;  // from one row to the next, padding included
+    int pixelBytes = 0;       // of one pixel's colour, or of its depth value
+    int pitchBytes = 0;       // from one row to the next, padding included
     uint8_t* rows = nullptr;  // row 0, in the surface's own storage
     PendingRows pending;
 

@@ -9,7 +9,8 @@ namespace platform::sdl {
 namespace {
 
 volatile sig_atomic_t g_started = 0;
-struct sigaction g_sdlInterrupt {}, g_sdlTerminate {};
+struct sigaction g_sdlInterrupt {
+}, g_sdlTerminate{};
 
 void OnDeadline(int) { AbandonDisplay(); }
 

@@ -19,7 +19,7 @@ namespace platform::sdl {
 namespace {
 
 std::atomic<bool> g_lost{false};
-sigjmp_buf* g_leave = nullptr;  // where a broken connection leaves to, when set
+sigjmp_buf* g_leave = nullptr;      // where a broken connection leaves to, when set
 std::atomic<int> g_connection{-1};  // the watched connection's socket
 std::atomic<bool> g_abandoned{false};
 

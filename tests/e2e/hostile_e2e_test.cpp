@@ -270,7 +270,11 @@ TEST_F(Hostile, TheToolReportsTheLogOfThisRunNotTheOneOnDisk) {
         std::function<void()> arrange;
         const char* why;
     } cases[] = {
-        {"another name of it", [&] { Write(other, old); fs::create_hard_link(other, log); },
+        {"another name of it",
+         [&] {
+             Write(other, old);
+             fs::create_hard_link(other, log);
+         },
          "has another name (a hard link)"},
         {"held by another run",
          [&] {
@@ -294,7 +298,8 @@ TEST_F(Hostile, TheToolReportsTheLogOfThisRunNotTheOneOnDisk) {
             if (*failing != '\0' && ran) {
                 EXPECT_EQ(ReadFile(dir / "stdout"), "");
                 EXPECT_NE(Errors().find("tarvisk-replay: the program's start-up failed: Unable to "
-                                        "create device. (" + note + ")\n"),
+                                        "create device. (" +
+                                        note + ")\n"),
                           std::string::npos)
                     << Errors();
             } else {

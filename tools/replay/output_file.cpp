@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 FILE* OpenOutputFile(const fs::path& path, std::string* why) {
     // Not emptied by the open: a file refused below is left as it was.
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int file =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (file < 0) {
         *why = errno == ENXIO ? "is a pipe (that nobody reads)" : std::strerror(errno);
         return nullptr;
