@@ -237,12 +237,6 @@ void Device::Run(const FrameCall& call) {
     pipeline.Draw(input, drawState);
 }
 
-void Device::ForgetPicture() {
-    RunHeld();
-    record.Forget();
-    clearedRows.clear();
-}
-
 // A row that only the clear wrote, now and in the frame presented last, with
 // the same value, holds the same pixels: the backend need not send it again.
 // Nor need it be filled again, if the last Present filled it.

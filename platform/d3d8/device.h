@@ -219,9 +219,6 @@ private:
     void Submit(const FrameCall& call);
     void Run(const FrameCall& call);
     void RunHeld();
-    // For anything that reads or writes the back buffer other than Clear
-    // and DrawPrimitive: held calls run, and the next frame is drawn in full.
-    void ForgetPicture();
     // At Present, before the cleared rows are filled: the rows that may
     // differ from the frame presented last.
     void FindChangedRows(platform::FrameImage* frame, bool filledAtPresent);

@@ -66,7 +66,7 @@ public:
 
     // Records a call of this frame. True when it is held: it matches the
     // last frame's call at this place and everything before it did too.
-    // False when the caller must run it, after the calls that Held() lists.
+    // False when the caller must run it, after the calls that TakeHeld() hands over.
     bool Add(const FrameCall& call);
 
     // The calls held so far, which from now on are the caller's to run:
