@@ -2,16 +2,14 @@
 
 #include <cstring>
 
+#include "platform/backend/setting_word.h"
+
 namespace platform::gdi {
 
 DeviceChoice ChosenDevice(const char* setting, bool* known) {
-    *known = true;
-    if (setting == nullptr || *setting == '\0' || std::strcmp(setting, "auto") == 0)
-        return DeviceChoice::Automatic;
-    if (std::strcmp(setting, "system") == 0) return DeviceChoice::System;
-    if (std::strcmp(setting, "software") == 0) return DeviceChoice::Software;
-    *known = false;
-    return DeviceChoice::Automatic;
+    const std::optional<size_t> word = ChosenWord(setting, {"system", "software"}, known);
+    if (!word) return DeviceChoice::Automatic;
+    return *word == 0 ? DeviceChoice::System : DeviceChoice::Software;
 }
 
 IDirect3D8* CreateSystemDirect3D(UINT sdkVersion) {
