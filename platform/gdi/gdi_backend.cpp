@@ -21,10 +21,6 @@
 namespace platform::gdi {
 namespace {
 
-// Set while the program loads, before WinMain: the start for "time to the
-// first frame" in the presentation statistics.
-const RetracePacer::Clock::time_point kProgramStart = RetracePacer::Clock::now();
-
 // Sleeps until the deadline. Sleep counts in the system timer's ticks,
 // 15.6 ms unless a finer period is asked for (OpenPresentation does).
 void WaitUntil(RetracePacer::Clock::time_point deadline) {

@@ -10,7 +10,23 @@
 namespace platform::headless {
 namespace {
 
-class HeadlessBackend final : public Backend {
+// Everything the backend holds of a run, put back as one by Reset.
+struct Run {
+    SimulatedPlatform platform;
+    std::function<void(const FrameImage&)> presentHook;
+    std::function<void(unsigned)> idleHook;
+    unsigned framesPresented = 0;
+    HWND window = nullptr;
+    bool windowShown = false;
+    std::vector<unsigned char> lastPixels;
+    FrameImage lastFrame;
+    // Rows of the copy that a fill left holding filledWord across: a row
+    // that the next frame leaves to be filled with the same value already is.
+    std::vector<unsigned char> filledRows;
+    unsigned filledWord = 0;
+};
+
+class HeadlessBackend final : public Backend, public Run {
 public:
     bool ScreenSize(int* width, int* height) override {
         *width = platform.hasScreen ? platform.screenWidth : 0;
@@ -83,19 +99,6 @@ public:
     void PumpEvents() override {
         if (idleHook) idleHook(framesPresented);
     }
-
-    SimulatedPlatform platform;
-    std::function<void(const FrameImage&)> presentHook;
-    std::function<void(unsigned)> idleHook;
-    unsigned framesPresented = 0;
-    HWND window = nullptr;
-    bool windowShown = false;
-    std::vector<unsigned char> lastPixels;
-    FrameImage lastFrame;
-    // Rows of the copy that a fill left holding filledWord across: a row
-    // that the next frame leaves to be filled with the same value already is.
-    std::vector<unsigned char> filledRows;
-    unsigned filledWord = 0;
 };
 
 HeadlessBackend& Instance() {
@@ -107,19 +110,7 @@ HeadlessBackend& Instance() {
 
 void Configure(const SimulatedPlatform& platform) { Instance().platform = platform; }
 
-void Reset() {
-    HeadlessBackend& backend = Instance();
-    backend.platform = SimulatedPlatform();
-    backend.presentHook = nullptr;
-    backend.idleHook = nullptr;
-    backend.framesPresented = 0;
-    backend.window = nullptr;
-    backend.windowShown = false;
-    backend.lastPixels.clear();
-    backend.lastFrame = FrameImage();
-    backend.filledRows.clear();
-    backend.filledWord = 0;
-}
+void Reset() { static_cast<Run&>(Instance()) = Run(); }
 
 void SetPresentHook(std::function<void(const FrameImage&)> hook) {
     Instance().presentHook = std::move(hook);

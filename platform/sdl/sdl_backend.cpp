@@ -26,10 +26,6 @@
 namespace platform::sdl {
 namespace {
 
-// Set while the program loads, before main: the start for "time to the
-// first frame" in the presentation statistics.
-const RetracePacer::Clock::time_point kProgramStart = RetracePacer::Clock::now();
-
 // X11 events handed on per look at the queue: a backlog of keys typed at a
 // stopped program drains at 60 000 a second, and a slice costs SDL's pump
 // well under a millisecond.
