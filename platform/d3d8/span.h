@@ -83,10 +83,6 @@ using SpanFunction = void (*)(const SpanSetup& setup, int y, int xBegin, int xEn
 // the same pixels.
 SpanFunction SelectSpan(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
                         TargetKind target);
-SpanFunction SelectSpan8(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
-                         TargetKind target);
-SpanFunction SelectSpan16(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
-                          TargetKind target);
 // The widest group this processor and build run: 16, 8 or 4 pixels.
 int SpanLanesAvailable();
 // No limit by default; the tests lower it to check each narrower width too.

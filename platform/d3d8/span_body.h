@@ -1,7 +1,7 @@
-// The pixel stage, written once over a lane type. span.cpp includes it with
-// four-wide SSE2 lanes, span_avx2.cpp with eight-wide AVX2 lanes and
-// span_avx512.cpp with sixteen-wide AVX-512 lanes, each inside its own
-// anonymous namespace after defining:
+// The pixel stage, written once over a lane type. Each span translation unit
+// (span_kind.cpp.in) includes it inside its own anonymous namespace, after
+// the lanes of its width (span_lanes_sse2.h, span_lanes_avx2.h or
+// span_lanes_avx512.h), which define:
 //   kLanes                  pixels in a group
 //   Floats, Ints, Longs     kLanes floats, 32-bit integers (masks too: all
 //                           bits of a lane set or clear), 64-bit integers
@@ -478,42 +478,14 @@ void Span(const SpanSetup& s, int y, int xs, int xe, const DrawnPart* fresh) {
 
 // ---- The choice, once per draw ----------------------------------------------------
 
-template <DepthKind D, bool LessEqual, ColourKind C, bool PowerOfTwo>
-SpanFunction ForTarget(TargetKind target) {
-    switch (target) {
-        case TargetKind::Argb32: return &Span<D, LessEqual, C, PowerOfTwo, TargetKind::Argb32>;
-        case TargetKind::Rgb24: return &Span<D, LessEqual, C, PowerOfTwo, TargetKind::Rgb24>;
-        case TargetKind::Packed16: return &Span<D, LessEqual, C, PowerOfTwo, TargetKind::Packed16>;
-    }
-    return nullptr;
-}
-
-template <DepthKind D, bool LessEqual>
-SpanFunction ForColour(ColourKind colour, bool powerOfTwo, TargetKind target) {
-    switch (colour) {
-        case ColourKind::Diffuse: return ForTarget<D, LessEqual, ColourKind::Diffuse, true>(target);
-        case ColourKind::Texture:
-            return powerOfTwo ? ForTarget<D, LessEqual, ColourKind::Texture, true>(target)
-                              : ForTarget<D, LessEqual, ColourKind::Texture, false>(target);
-        case ColourKind::Modulate:
-            return powerOfTwo ? ForTarget<D, LessEqual, ColourKind::Modulate, true>(target)
-                              : ForTarget<D, LessEqual, ColourKind::Modulate, false>(target);
-    }
-    return nullptr;
-}
-
-SpanFunction SpanOfThisWidth(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
-                             TargetKind target) {
-    switch (depth) {
-        case DepthKind::None: return ForColour<DepthKind::None, true>(colour, powerOfTwo, target);
-        case DepthKind::U16:
-            return lessEqual ? ForColour<DepthKind::U16, true>(colour, powerOfTwo, target)
-                             : ForColour<DepthKind::U16, false>(colour, powerOfTwo, target);
-        case DepthKind::U32:
-            return lessEqual ? ForColour<DepthKind::U32, true>(colour, powerOfTwo, target)
-                             : ForColour<DepthKind::U32, false>(colour, powerOfTwo, target);
-    }
-    return nullptr;
+// The span of this width for one target, depth and colour kind: all that one
+// translation unit instantiates. Without a depth buffer the test is moot.
+template <DepthKind D, TargetKind T, ColourKind C, bool PowerOfTwo>
+SpanFunction SpanOf(bool lessEqual) {
+    if constexpr (D == DepthKind::None)
+        return &Span<D, true, C, PowerOfTwo, T>;
+    else
+        return lessEqual ? &Span<D, true, C, PowerOfTwo, T> : &Span<D, false, C, PowerOfTwo, T>;
 }
 
 #undef SPAN_INLINE

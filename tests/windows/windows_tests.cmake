@@ -71,7 +71,7 @@ add_test(NAME windows.float_codegen_camera_and_matrix
 add_test(NAME windows.wide_spans_aligned_spills
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/float_codegen/check.sh --aligned-stack-spills
           ${MINGW_OBJDUMP}
-    "$<FILTER:$<TARGET_OBJECTS:tarvisk_platform>,INCLUDE,/span_avx(2|512)\\.cpp\\.obj$>"
+    "$<FILTER:$<TARGET_OBJECTS:tarvisk_platform>,INCLUDE,/span(8|16)_[A-Za-z0-9_]+\\.cpp\\.obj$>"
   COMMAND_EXPAND_LISTS)
 
 # The same walk on both builds of the replay tool writes the same bytes. The

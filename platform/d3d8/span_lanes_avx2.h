@@ -1,15 +1,18 @@
-// The span functions eight pixels wide, for processors with AVX2 (chosen at
-// run time by SelectSpan). The same body as span.cpp over wider lanes, so
-// both give the same pixels. This file alone is compiled with -mavx2: all it
-// defines apart from SelectSpan8 has internal linkage, so that no AVX2
+// The lanes eight pixels wide, for processors with AVX2 (chosen at run time
+// by SelectSpan). The same body as the four-wide spans over wider lanes, so
+// both give the same pixels. Only the span translation units of this width
+// include this, and they alone are compiled with -mavx2: all they define
+// apart from their one entry point has internal linkage, so that no AVX2
 // code can stand in for a function used elsewhere. Lanes are loaded and
 // stored unaligned and no local asks for 32-byte alignment.
+#pragma once
+
 #include <immintrin.h>
 
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/d3d8/span.h"
+#include "platform/d3d8/span_kinds.h"
 
 namespace d3d8 {
 namespace {
@@ -144,13 +147,5 @@ Ints HighHalves(Longs a) {
         _mm256_castsi256_ps(a.even), _mm256_castsi256_ps(a.odd), _MM_SHUFFLE(3, 1, 3, 1)))};
 }
 
-#include "platform/d3d8/span_body.h"
-
 }  // namespace
-
-SpanFunction SelectSpan8(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
-                         TargetKind target) {
-    return SpanOfThisWidth(depth, lessEqual, colour, powerOfTwo, target);
-}
-
 }  // namespace d3d8

@@ -1,9 +1,11 @@
-// The span functions sixteen pixels wide, for processors with AVX-512 (F, BW
-// and DQ; chosen at run time by SelectSpan). The same body as span.cpp over
-// wider lanes, so every width gives the same pixels. Comparisons give
+// The lanes sixteen pixels wide, for processors with AVX-512 (F, BW and DQ;
+// chosen at run time by SelectSpan). The same body as the four-wide spans
+// over wider lanes, so every width gives the same pixels. Comparisons give
 // AVX-512 masks; the body's masks are whole lanes, so they are widened to
-// vectors and narrowed back where a mask is used. Like span_avx2.cpp, all
-// this file defines apart from SelectSpan16 has internal linkage.
+// vectors and narrowed back where a mask is used. As with the eight-wide
+// lanes, the translation units that include this export only their entry
+// point.
+#pragma once
 
 // GCC 12 takes the undefined source that several AVX-512 intrinsics pass to
 // their unmasked instruction for a use of an uninitialised value. (Clang,
@@ -16,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/d3d8/span.h"
+#include "platform/d3d8/span_kinds.h"
 
 namespace d3d8 {
 namespace {
@@ -93,7 +95,7 @@ Ints Load16(const void* p) {
 void Store16(void* p, Ints a) {
     _mm256_storeu_si256(static_cast<__m256i*>(p), _mm512_cvtepi32_epi16(a.v));
 }
-// As span_avx2.cpp's, over a run of 16 texels.
+// As the eight-wide lanes' Gather, over a run of 16 texels.
 [[gnu::always_inline]] inline Ints Gather(const uint32_t* base, Ints index, Ints lastIndex,
                                           Ints lowest, Ints rowStep) {
     static_assert(kRun - 1 <= kTexelsReadPast);
@@ -138,13 +140,5 @@ Ints HighHalves(Longs a) {
         _mm512_castsi512_ps(a.even), _mm512_castsi512_ps(a.odd), _MM_SHUFFLE(3, 1, 3, 1)))};
 }
 
-#include "platform/d3d8/span_body.h"
-
 }  // namespace
-
-SpanFunction SelectSpan16(DepthKind depth, bool lessEqual, ColourKind colour, bool powerOfTwo,
-                          TargetKind target) {
-    return SpanOfThisWidth(depth, lessEqual, colour, powerOfTwo, target);
-}
-
 }  // namespace d3d8
