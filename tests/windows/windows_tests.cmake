@@ -10,7 +10,6 @@ add_test(NAME windows.wine_stop COMMAND ${WINE_SCRIPT} stop ${WINE_STATE})
 set_tests_properties(windows.wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 set_tests_properties(windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 
-file(GLOB TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
 add_library(tarvisk_test_support STATIC ${TEST_SUPPORT_SOURCES})
 target_include_directories(tarvisk_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tarvisk_test_support PUBLIC tarvisk_system tarvisk_platform_testing
