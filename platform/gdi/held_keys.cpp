@@ -1,6 +1,6 @@
 #include "platform/gdi/held_keys.h"
 
-#include "platform/win32/input.h"
+#include "platform/seams/input.h"
 
 namespace platform::gdi {
 

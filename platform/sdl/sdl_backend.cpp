@@ -21,7 +21,7 @@
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_display.h"
 #include "platform/sdl/x11_event_slices.h"
-#include "platform/win32/input.h"
+#include "platform/seams/input.h"
 
 namespace platform::sdl {
 namespace {

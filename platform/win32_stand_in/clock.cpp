@@ -1,4 +1,4 @@
-#include "platform/win32/test_hooks.h"
+#include "platform/seams/win32_seams.h"
 
 #include <mmsystem.h>
 

@@ -6,8 +6,8 @@
 #include <mmsystem.h>
 
 #include "platform/backend/backend.h"
-#include "platform/win32/input.h"
-#include "platform/win32/windowing.h"
+#include "platform/seams/input.h"
+#include "platform/win32_stand_in/windowing.h"
 
 namespace platform::win32 {
 namespace {

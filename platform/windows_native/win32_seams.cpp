@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/win32/input.h"
-#include "platform/win32/test_hooks.h"
+#include "platform/seams/input.h"
+#include "platform/seams/win32_seams.h"
 
 namespace {
 
