@@ -40,26 +40,26 @@ struct Edge {
 class EdgeStepper {
 public:
     EdgeStepper(const Edge& edge, int row) {
-        denominator = kOne * edge.dy();
+        denominator_ = kOne * edge.dy();
         const int64_t n = edge.Numerator(row);
-        pixel = FloorDiv(n, denominator);
-        remainder = n - pixel * denominator;
+        pixel_ = FloorDiv(n, denominator_);
+        remainder_ = n - pixel_ * denominator_;
         const int64_t step = kOne * edge.dx();
-        stepPixels = FloorDiv(step, denominator);
-        stepRemainder = step - stepPixels * denominator;
+        stepPixels_ = FloorDiv(step, denominator_);
+        stepRemainder_ = step - stepPixels_ * denominator_;
     }
-    int Pixel() const { return static_cast<int>(pixel); }
+    int Pixel() const { return static_cast<int>(pixel_); }
     void Next() {
-        pixel += stepPixels;
-        remainder += stepRemainder;
-        if (remainder >= denominator) {
-            ++pixel;
-            remainder -= denominator;
+        pixel_ += stepPixels_;
+        remainder_ += stepRemainder_;
+        if (remainder_ >= denominator_) {
+            ++pixel_;
+            remainder_ -= denominator_;
         }
     }
 
 private:
-    int64_t denominator, pixel, remainder, stepPixels, stepRemainder;
+    int64_t denominator_, pixel_, remainder_, stepPixels_, stepRemainder_;
 };
 
 // Narrows rows [*begin, *end) to those where `inside` holds, for a
