@@ -106,15 +106,21 @@ void AbandonDisplay() {
 }
 
 bool CallUntilDisplayLost(void (*call)()) {
+    return CallUntilDisplayLost([](void* c) { reinterpret_cast<void (*)()>(c)(); },
+                                reinterpret_cast<void*>(call));
+}
+
+bool CallUntilDisplayLost(void (*call)(void*), void* context) {
     if (g_lost) return false;
+    sigjmp_buf* const outer = g_leave;
     sigjmp_buf leave;
     if (sigsetjmp(leave, 0) != 0) {
-        g_leave = nullptr;
+        g_leave = outer;
         return false;
     }
     g_leave = &leave;
-    call();
-    g_leave = nullptr;
+    call(context);
+    g_leave = outer;
     return !g_lost;
 }
 

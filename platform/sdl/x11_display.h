@@ -32,5 +32,13 @@ void AbandonDisplay();
 // with the events it holds, and its next request on the dead connection
 // crashes Xlib. Nothing may call the display again afterwards.
 bool CallUntilDisplayLost(void (*call)());
+// The same for any call that may reach the display: `call(context)`. Calls
+// may nest; the innermost is the one left.
+bool CallUntilDisplayLost(void (*call)(void*), void* context);
+template <class Call>
+bool CallUntilDisplayLost(Call&& call) {
+    return CallUntilDisplayLost([](void* c) { (*static_cast<Call*>(c))(); },
+                                static_cast<void*>(&call));
+}
 
 }  // namespace platform::sdl
