@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What each Direct3D 8 runtime costs tarvisk.exe under Wine, in one run: the
 # program on a private 800 × 600 Xvfb screen, walking in a circle (Up and
 # Left held), once on Wine's own d3d8.dll (OpenGL, on Mesa's llvmpipe where

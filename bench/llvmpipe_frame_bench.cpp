@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The same frames as BM_RoomFrame drawn by Mesa's llvmpipe on one thread, the
 // yardstick for the software device: the program's five boxes, vertices and
 // textures read back from its own device, the same views and sizes, point

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What presenting costs: the real program on a private Xvfb screen of each
 # size, walking in a circle or standing still, measured from outside. Per
 # run: CPU time per presented frame of the whole process (and of the X

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What presenting costs on Windows, measured under Wine, beside the Linux
 # build in the same run: each program on a private Xvfb screen, walking in a
 # circle (Up and Left held), measured from outside. Per run: processor time

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Milliseconds per frame of the replay tool over one 1,000-frame walk, the
 # Linux build and the Windows build under Wine, one after the other. The
 # time is the program's own: from the start of its main loop to its end, as

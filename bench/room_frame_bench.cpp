@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One whole frame of the room on the software device, from Clear to Present,
 // from five fixed viewpoints at 800 × 600 and at 1600 × 1200: the program's
 // own five boxes with its 256 × 256 textures, drawn by its own RenderFrame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The room as both frame benchmarks draw it: five fixed viewpoints, and the
 // program's own start-up (its five boxes and the textures from assets/), so
 // that the software device and any other renderer draw the same frame.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The software device's frame against llvmpipe's on one thread, view by view,
 # in one run of the benchmark: the median processor time per frame of each
 # over REPS repetitions, and their ratio. The repetitions of all ten are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window-surface path's scaler: the 800 × 600 frame into the letterbox
 // of common screens, with AVX2 (where the processor has it) and without.
 #include <benchmark/benchmark.h>

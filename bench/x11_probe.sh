@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What showing an 800 × 600 frame at 1280 × 960 costs the program and the X
 # server per frame, scaled here and put (the window-surface path), the put
 # alone, or scaled by the server (RENDER's nearest filter over a shared-memory

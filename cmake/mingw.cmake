@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The part of the two MinGW-w64 toolchain files that they share: Debian's
 # -posix compilers for TARVISK_MINGW_TRIPLE (set by the including file). The
 # Win32 headers and libraries are the ones the compiler installs; nothing else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: its initial state, the statistics block that its
 // teardown writes, and the order in which it gives up what it owns.
 #include <gtest/gtest.h>

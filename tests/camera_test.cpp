@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The camera's walking model, driven frame by frame on a real Application
 // with a recording device: key scripts and the exact floats they must give.
 // Expected values come from the same single-precision operations (or from

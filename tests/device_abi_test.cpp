@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device's objects as a C program or another runtime's caller sees them:
 // a pointer to a table of functions, each taking the object first, in COM's
 // calling convention. Every slot of each interface is called through that

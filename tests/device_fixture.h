@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small software device on the headless backend for the device tests:
 // windowed, any size and format, drawing from vertices given inline and
 // reading back what Present hands to the backend.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device start-up on the software device under simulated adapters: the
 // formats chosen, the exact log lines, and what is left behind on failure.
 #include <gtest/gtest.h>

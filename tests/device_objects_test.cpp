@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software device's objects: the adapter and its test seam, device
 // creation and its refusals, reference counts and release order, buffer and
 // texture locking, default states, and draws that are refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software device's pixels: coverage (top-left rule, centres on
 // integers), culling, clipping, depth, texturing, colour operations and the
 // packing of every back-buffer format, compared exactly on small targets.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # icon_current.sh MAKE_ICON ICON_DIR: the committed icon files are what
 # make_icon draws now (run it into assets/icon/ and commit when they are not).
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvisk-icon-XXXXXX") || exit 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A frame that repeats the last one keeps the last picture: presented as
 // unchanged, with the pixels that drawing it in full gives. Anything that
 // changes what a frame draws (a state, a transform, a clear, the calls, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a frame goes on an output of another size.
 #include <gtest/gtest.h>
 

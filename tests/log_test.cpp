@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log file: emptied by OpenLog, CR LF after every line, nothing at all
 // while logging is off, no harm done where it cannot be written, and one run
 // of a folder at a time. Links, pipes and limits: tests/e2e/hostile_e2e_test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry point and the main loop on the headless backend with the real
 // device: what runs before the first frame, how a run ends, and the path
 // through a failed start-up.

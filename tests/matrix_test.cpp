@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The D3DX matrix helpers against hand-computed values, in row-vector,
 // left-handed conventions.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The motion trace: its exact header and row text, and floats that read back
 // to the very same bits.
 #include <gtest/gtest.h>

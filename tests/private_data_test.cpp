@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A resource's private data: bytes copied in and out under a GUID, sizes
 // told to a caller whose buffer is too small, interfaces held with a
 // reference of their own, and bad arguments refused without reading them.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Usage: readme_commands.sh ROOT
 # Every command in README.md's ```sh blocks works as typed from the
 # repository root: the quick ones are run there; the long ones (scripts/run,

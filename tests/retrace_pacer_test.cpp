@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated retrace: ticks on absolute deadlines, a new schedule after a
 // long stall, and the interval statistics.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The room drawn by the software device from the starting view: pixels
 // chosen where the geometry says which box must show, with one-colour
 // textures so that a textured box is told from an untextured one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The room's boxes and the composition of one frame, on a recording device.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL backend's keys: the key map (the number pad and NumLock), the
 // messages Windows posts with Alt held, the focus rule, and what those
 // messages do to the program's own window procedure.
@@ -87,6 +88,9 @@ TEST(SdlKeyMap, NumberPadFollowsNumLockAsOnWindows) {
         {SDL_SCANCODE_ESCAPE, KMOD_NONE, VK_ESCAPE},
         {SDL_SCANCODE_RALT, KMOD_RALT, VK_MENU},
         {SDL_SCANCODE_F4, KMOD_LALT, VK_F4},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, VK_RETURN},
+        {SDL_SCANCODE_KP_ENTER, KMOD_NUM, VK_RETURN},
+        {SDL_SCANCODE_F12, KMOD_NONE, VK_F12},
         {SDL_SCANCODE_A, KMOD_NONE, 0},
     };
     for (const auto& c : cases) {

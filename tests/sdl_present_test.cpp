@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture on both presentation paths: where the letterbox goes in
 // outputs of every shape, and the scaled pixels of the window-surface path
 // (our scaler) and of the renderer path (SDL's renderer, here its software

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X11 screen that a DISPLAY value names, which decides whether SDL may
 // place the window by XRandR (screen 0) or must keep to the default screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word a TARVISK_* setting names, as every backend reads it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The D3DX texture loader: every good bitmap of the BMP test suite shows its
 // reference picture, every bad one is refused or decoded safely, oversized
 // images are refused from their headers, and a failure leaves the caller's

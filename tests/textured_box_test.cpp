@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TexturedBox against the recording device: the 18 vertices it uploads, the
 // winding of its twelve triangles, its draw calls, and what it does when the
 // device lets it down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 stand-in: window classes, the life of a window and the messages
 // it is sent on the way, the queue's order and filters, and calls on handles
 // that are bogus or gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's procedure on a fresh application: the key map, Escape
 // acting on its release, and what reaches the default handling.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What showing an 800 × 600 frame at 1280 × 960 costs this program and the X
 // server, per frame, three ways:
 //   put:    the frame scaled here (our scaler) into a shared-memory image and

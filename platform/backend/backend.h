@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one interface between the platform layer (our Win32 and Direct3D 8
 // stand-ins) and whatever shows the pictures and supplies the keys. Each
 // executable links exactly one backend (platform/sdl, platform/gdi or
@@ -81,6 +82,14 @@ public:
     // Turns pending input into window messages (through PostInputMessage).
     // Called by PeekMessageA when the thread's queue holds nothing.
     virtual void PumpEvents() = 0;
+
+    // The keys the platform answers before the window procedure
+    // (desktop_keys.h). Alt+Enter: full screen to a window and back, for a
+    // backend that shows one.
+    virtual void ToggleFullScreen() {}
+    // F12: the picture on the screen saved as the next tarvisk-NNNN.png of
+    // the working folder (screenshot.h).
+    virtual void SaveScreenshot() {}
 };
 
 // Defined by the linked backend.

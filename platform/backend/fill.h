@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory filled with one value repeated: the rows a clear wrote, in the
 // device's surfaces and in the headless backend's copy of a frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/backend/frame_convert.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unpacks a presented frame, whatever its back-buffer format, into 32-bit
 // 0x00RRGGBB pixels, row after row without padding: what a window texture or
 // a PNG writer wants.

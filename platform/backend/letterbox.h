@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a frame goes on an output of another size: as large as fits with its
 // shape kept, centred, the bars around it left to the backend to blacken.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/backend/pixel_formats.h"
 
 namespace platform {

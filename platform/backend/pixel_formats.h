@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour formats of back buffers, and so of presented frames, in one
 // table: bytes per pixel and where each channel's bits sit. The device packs
 // colours by it; the backends unpack frames by it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated vertical retrace: one tick every 1/60 s on absolute
 // deadlines, so that waiting late now and then does not make the rate drift;
 // a presenter that has fallen more than a whole frame behind starts a new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The TARVISK_* settings that choose among a few words (TARVISK_PRESENT,
 // TARVISK_DEVICE): read the same way by every backend.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adapter's test seam: the depth formats accepted, and start-up made to
 // fail. Set up through platform/testing/simulated_platform.h. Without
 // overrides the adapter accepts every depth format the software device

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software device's capabilities, as IDirect3D8::GetDeviceCaps and
 // IDirect3DDevice8::GetDeviceCaps report them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/d3d8/clip.h"
 
 #include "platform/d3d8/raster_conventions.h"

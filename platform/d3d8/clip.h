@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clip stage, in homogeneous space: every triangle against 0 <= z <= w
 // (exactly, wherever it crosses the near or far plane or reaches behind the
 // eye), and against the x and y planes of a guard band around the viewport;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Content keys: a resource takes a new key whenever its contents may change,
 // and no two contents ever share one, so equal keys mean equal contents.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/d3d8/device.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/frame_watch.h"
 #include "platform/d3d8/direct3d.h"
 #include "platform/d3d8/formats.h"
 #include "platform/d3d8/raster_conventions.h"
@@ -100,6 +102,8 @@ HRESULT Device::Create(Direct3D* creator, HWND focusWindow, const D3DPRESENT_PAR
     if (fullFrames != nullptr && std::strcmp(fullFrames, "1") == 0)
         created->record_.SetKeeping(false);
     *device = created;
+    if (platform::FrameWatcher* watcher = platform::GetFrameWatcher())
+        watcher->PresentationOpened(window);
     return D3D_OK;
 }
 
@@ -307,6 +311,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     frame.pitch = backBuffer_.pitchBytes;
     frame.format = backBuffer_.format;
     backend.Present(frame);
+    if (platform::FrameWatcher* watcher = platform::GetFrameWatcher()) watcher->FramePresented();
     return D3D_OK;
 }
 

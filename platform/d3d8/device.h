@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device: one back buffer with an optional automatic depth buffer, the
 // fixed-function state, and drawing through the software pipeline.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the device tells about itself, and the little state beyond drawing
 // that a program may set and read back.
 #include "platform/d3d8/caps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything a program can set on the device and read back, and its
 // defaults, which are set in this one place.
 #pragma once

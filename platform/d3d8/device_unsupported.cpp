@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Features the device does not have. Each method refuses with
 // D3DERR_INVALIDCALL, as Direct3D 8 documents for a device whose
 // capabilities (caps.cpp) lack the feature, and clears its out-pointers so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Direct3D object: the one adapter, its display modes and formats, and
 // device creation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The adapter's queries beyond those the program makes: its identity, the
 // checks of formats and multisampling, its capabilities and its monitor.
 #include <cstdio>

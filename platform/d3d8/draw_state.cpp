@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/d3d8/draw_state.h"
 
 #include "platform/backend/pixel_formats.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What stays fixed for one draw, and its translation from the device's
 // Direct3D state: depth test, colour source and target format become one
 // span function and the rows, texture and compare it works with.

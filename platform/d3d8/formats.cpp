@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/d3d8/formats.h"
 
 #include "platform/backend/pixel_formats.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The formats the device can render into and test depth with. Colour
 // formats are described in the pixel-format table the backends share.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one frame draws, kept until the next frame to compare: its clears and
 // draws, each with the device state in force and the content keys of the
 // vertex buffer and texture it reads. A frame that starts by clearing the

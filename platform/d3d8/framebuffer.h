@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device's render target and depth buffer: plain pixel arrays whose rows
 // are padded to whole groups of 16 pixels, so the span functions may load and
 // store four or more pixels at a time without leaving the row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which interface identifiers each of the device's objects answers to in
 // QueryInterface: its own interface's and those it derives from, down to
 // IUnknown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One draw call through the stages: vertices, primitive assembly, clipping,
 // setup and rasterisation. Holds the scratch memory reused from draw to draw.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A resource's private data: blocks of bytes or interface pointers that a
 // program attaches under GUIDs of its own and reads back.
 #pragma once

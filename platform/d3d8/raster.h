@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Coverage: walks a triangle's rows and hands each row's covered pixels to
 // the span function. Positions are snapped fixed point and every edge is
 // stepped exactly in integers, so pixels are decided by the top-left rule

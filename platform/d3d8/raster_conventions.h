@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rasteriser's conventions, written down once. Every stage reads them
 // from here; the static_asserts mark the places that rely on one value.
 #pragma once

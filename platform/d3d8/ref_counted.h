@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IUnknown for the device's objects: QueryInterface answers for the object's
 // interface and those it derives from, and the public reference count is
 // honest and starts at 1. At the last Release, Self::LastReleased() runs:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a buffer or texture shares with the device that made it: the device
 // stays allocated while any of its resources lives (so GetDevice and the
 // device's own bookkeeping are always safe), without adding to the public

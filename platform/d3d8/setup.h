@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Triangle setup: viewport transform, snapping, culling by screen winding,
 // and the planes of 1/w, the perspective-divided attributes and depth that
 // the span functions interpolate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The choice of span: its width by the processor, then its kinds by the
 // state (span_kinds.h). Compiled for the base processor: it only calls the
 // wider spans on processors that have them.

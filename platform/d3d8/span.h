@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixel stage: one function per combination of depth buffer, colour
 // source and target format, chosen once per draw and called once per row of
 // a triangle. Inside, four pixels at a time: depth test and write, texture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixel stage, written once over a lane type. Each span translation unit
 // (span_kind.cpp.in) includes it inside its own anonymous namespace, after
 // the lanes of its width (span_lanes_sse2.h, span_lanes_avx2.h or

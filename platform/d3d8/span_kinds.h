@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spans' entry points, one for each width, target kind, depth kind and
 // colour source. Each is defined in a translation unit of its own, made by
 // the build from span_kind.cpp.in, so that the spans compile side by side

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lanes eight pixels wide, for processors with AVX2 (chosen at run time
 // by SelectSpan). The same body as the four-wide spans over wider lanes, so
 // both give the same pixels. Only the span translation units of this width

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lanes sixteen pixels wide, for processors with AVX-512 (F, BW and DQ;
 // chosen at run time by SelectSpan). The same body as the four-wide spans
 // over wider lanes, so every width gives the same pixels. Comparisons give

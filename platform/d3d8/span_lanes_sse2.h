@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lanes four pixels wide (SSE2, every x86-64 processor) over which
 // span_body.h is written; a span translation unit of this width includes
 // this first (span_kind.cpp.in). Everything here has internal linkage.

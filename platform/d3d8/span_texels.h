@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texels read one by one, for the wide span files: each includes this inside
 // its own anonymous namespace, compiled for its own processor.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The spans: one translation unit for each width, target kind, depth kind and
 # colour source (span_kinds.h), made from span_kind.cpp.in, so that they build side by side.
 # The eight-wide ones alone are built for AVX2, the sixteen-wide ones for

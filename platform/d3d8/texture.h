@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A texture: a chain of 32-bit ARGB levels in system memory. Sampling reads
 // level 0 only (the device does not mip-map).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vertex stage: reads the vertices of a draw from the stream and brings them
 // to clip space (a point times world · view · projection, row vectors), or,
 // for pretransformed vertices, takes their screen position as it stands.

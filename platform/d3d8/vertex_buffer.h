@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A vertex buffer: a block of bytes in system memory, locked for writing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where each part of a vertex lies, from its flexible vertex format code.
 #pragma once
 

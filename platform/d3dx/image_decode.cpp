@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/d3dx/image_decode.h"
 
 #if TARVISK_HAVE_SDL_IMAGE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Image file bytes to plain pixels, for the texture loader. The decoding
 // itself is done by well-kept libraries; this file only decides what they
 // are allowed to see.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading an image file through the operating system's own calls: POSIX
 // first, then Windows. Each opens the name without waiting and refuses what
 // is not a plain file; ReadWhole does the rest the same way on both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An image file's bytes, read only from a plain file and without waiting:
 // a pipe, a device or a folder at the name is refused, never read.
 #pragma once

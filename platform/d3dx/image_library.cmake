@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The image decoders behind the texture loader. stb_image and
 # stb_image_write are compiled here from Debian's headers (libstb-dev) on
 # every platform, so that stb's allocations go through our limit. Linux adds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/d3dx/jpeg_tables.h"
 
 namespace d3dx {

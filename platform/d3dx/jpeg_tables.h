@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A check of a JPEG's tables before stb_image reads the file.
 #pragma once
 

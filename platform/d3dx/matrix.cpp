@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The D3DX matrix helpers, from their public definitions: row vectors
 // (a point times the matrix), left-handed, every value a 32-bit float.
 #include <d3dx8.h>

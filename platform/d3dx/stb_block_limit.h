@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bound on stb_image's allocations: while one of these lives, no block
 // that stb_image asks for on this thread may be larger than the limit; a
 // larger one fails, and with it the decode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stb_image and stb_image_write implementations, compiled from Debian's
 // headers, with stb_image's allocations bounded by StbBlockLimit.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // D3DX texture loading: an image file or a block of memory becomes a new
 // texture of the image's own size with one level, X8R8G8B8 for an opaque
 // image and A8R8G8B8 for one with transparency.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gdi/draw_frame.h"
 
 #include "platform/backend/letterbox.h"

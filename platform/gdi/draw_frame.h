@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A presented frame drawn with GDI straight from the back buffer's memory:
 // the buffer is described to GDI as a DIB of its own format (32- and 24-bit
 // as they stand, 16-bit through their channel masks), so no frame is ever

@@ -1,4 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gdi/full_screen_window.h"
+
+#include "platform/backend/desktop_keys.h"
+#include "platform/backend/frame_watch.h"
 
 namespace platform::gdi {
 namespace {
@@ -8,7 +12,7 @@ const char kProperty[] = "TarviskFullScreenWindow";
 
 }  // namespace
 
-bool FullScreenWindow::TakeOver(HWND window, std::string* why) {
+bool FullScreenWindow::TakeOver(HWND window, std::string* why, bool fullScreen) {
     const auto fail = [why](const char* reason) {
         if (why != nullptr) *why = reason;
         return false;
@@ -34,19 +38,63 @@ bool FullScreenWindow::TakeOver(HWND window, std::string* why) {
     repaint_ = true;
     style_ = GetWindowLongPtrA(window, GWL_STYLE);
     exStyle_ = GetWindowLongPtrA(window, GWL_EXSTYLE);
-
-    // No frame and no caption; the system menu stays, for Alt+F4. Shown or
-    // hidden as it was.
-    SetWindowLongPtrA(
-        window, GWL_STYLE,
-        (style_ & ~static_cast<LONG_PTR>(WS_CAPTION | WS_THICKFRAME)) | WS_POPUP | WS_SYSMENU);
-    SetWindowLongPtrA(window, GWL_EXSTYLE,
-                      exStyle_ & ~static_cast<LONG_PTR>(WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE |
-                                                        WS_EX_DLGMODALFRAME));
-    const RECT& area = monitor.rcMonitor;
-    SetWindowPos(window, HWND_TOPMOST, area.left, area.top, area.right - area.left,
-                 area.bottom - area.top, SWP_FRAMECHANGED | SWP_NOACTIVATE);
+    fullScreen_ = fullScreen;
+    placed_ = false;
+    Place();
     return true;
+}
+
+void FullScreenWindow::SetFullScreen(bool fullScreen) {
+    if (window_ == nullptr || fullScreen == fullScreen_) return;
+    // The window's place as a window, as the user left it.
+    if (!fullScreen_) placed_ = GetWindowRect(window_, &windowRect_) != FALSE;
+    fullScreen_ = fullScreen;
+    Place();
+}
+
+// Shown or hidden as it was, either way.
+void FullScreenWindow::Place() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    const LONG_PTR visible = GetWindowLongPtrA(window_, GWL_STYLE) & WS_VISIBLE;
+    const LONG_PTR style = style_ & ~static_cast<LONG_PTR>(WS_VISIBLE);
+    repaint_ = true;
+    if (fullScreen_) {
+        // No frame and no caption; the system menu stays, for Alt+F4.
+        SetWindowLongPtrA(window_, GWL_STYLE,
+                          (style & ~static_cast<LONG_PTR>(WS_CAPTION | WS_THICKFRAME)) | WS_POPUP |
+                              WS_SYSMENU | visible);
+        SetWindowLongPtrA(window_, GWL_EXSTYLE,
+                          exStyle_ & ~static_cast<LONG_PTR>(WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE |
+                                                            WS_EX_DLGMODALFRAME));
+        const RECT& area = monitor.rcMonitor;
+        SetWindowPos(window_, HWND_TOPMOST, area.left, area.top, area.right - area.left,
+                     area.bottom - area.top, SWP_FRAMECHANGED | SWP_NOACTIVATE);
+        return;
+    }
+    const LONG_PTR windowed = (style & ~static_cast<LONG_PTR>(WS_POPUP)) | WS_OVERLAPPEDWINDOW;
+    const LONG_PTR exStyle = exStyle_ & ~static_cast<LONG_PTR>(WS_EX_TOPMOST);
+    SetWindowLongPtrA(window_, GWL_STYLE, windowed | visible);
+    SetWindowLongPtrA(window_, GWL_EXSTYLE, exStyle);
+    if (!placed_) {
+        // A client area of the picture's own size, centred on the monitor's
+        // work area (clear of the taskbar).
+        RECT frame{0, 0, kWindowedWidth, kWindowedHeight};
+        AdjustWindowRectEx(&frame, static_cast<DWORD>(windowed), FALSE,
+                           static_cast<DWORD>(exStyle));
+        const RECT& work = monitor.rcWork;
+        const LONG width = frame.right - frame.left, height = frame.bottom - frame.top;
+        const LONG left = work.left + (work.right - work.left - width) / 2;
+        const LONG top = work.top + (work.bottom - work.top - height) / 2;
+        windowRect_ = RECT{left, top > work.top ? top : work.top, 0, 0};
+        windowRect_.right = windowRect_.left + width;
+        windowRect_.bottom = windowRect_.top + height;
+        placed_ = true;
+    }
+    SetWindowPos(window_, HWND_NOTOPMOST, windowRect_.left, windowRect_.top,
+                 windowRect_.right - windowRect_.left, windowRect_.bottom - windowRect_.top,
+                 SWP_FRAMECHANGED | SWP_NOACTIVATE);
 }
 
 void FullScreenWindow::Restore() {
@@ -70,6 +118,15 @@ void FullScreenWindow::Forget() {
     window_ = nullptr;
     original_ = nullptr;
     held_ = HeldKeys();
+    fullScreen_ = true;
+    placed_ = false;
+}
+
+bool FullScreenWindow::Answered(UINT message, WPARAM wParam, LPARAM lParam) {
+    const DesktopKey desktop = ClassifyDesktopKey(message, wParam, lParam);
+    if (desktop.toggleFullScreen) SetFullScreen(!fullScreen_);
+    if (desktop.saveScreenshot && screenshot_) screenshot_();
+    return desktop.taken;
 }
 
 // Posted, so that they reach the window procedure through the message loop
@@ -85,9 +142,24 @@ LRESULT CALLBACK FullScreenWindow::Procedure(HWND window, UINT message, WPARAM w
     if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
     const WNDPROC original = self->original_;
     switch (message) {
+        case WM_SYSCHAR:
+            if (self->Answered(message, wParam, lParam)) return 0;
+            break;
         case WM_KEYDOWN:
         case WM_KEYUP:
+        case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
+            // Alt+Enter goes no further; F12 goes on.
+            if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) &&
+                self->Answered(message, wParam, lParam))
+                return 0;
+            // While a demo plays the arrows, the keyboard's (which always
+            // carry a scan code) are left out and the demo's go straight on.
+            if (platform::KeyboardArrowsIgnored() && platform::IsArrowKey(wParam)) {
+                if (((lParam >> 16) & 0xFF) != 0) return 0;
+                break;
+            }
+            if (message == WM_SYSKEYDOWN) break;
             if (self->held_.Observe(message, wParam, lParam) != message) {
                 message = WM_KEYUP;
                 lParam &= ~static_cast<LPARAM>(1u << 29);  // Alt's bit: WM_KEYUP never has it
@@ -99,9 +171,18 @@ LRESULT CALLBACK FullScreenWindow::Procedure(HWND window, UINT message, WPARAM w
         case WM_SIZE:
         case WM_SHOWWINDOW:
         case WM_DISPLAYCHANGE: self->repaint_ = true; break;
+        case WM_SETCURSOR:
+            // Full screen, no cursor over the picture; in a window, the class's arrow.
+            if (self->fullScreen_ && LOWORD(lParam) == HTCLIENT) {
+                SetCursor(nullptr);
+                return TRUE;
+            }
+            break;
         case WM_ACTIVATEAPP:
             self->repaint_ = true;
-            if (wParam == FALSE) {
+            if (!self->fullScreen_) {
+                if (wParam == FALSE) self->ReleaseHeldKeys();
+            } else if (wParam == FALSE) {
                 self->ReleaseHeldKeys();
                 // Below every other window, topmost no more.
                 SetWindowPos(window, HWND_BOTTOM, 0, 0, 0, 0,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device window taken over as a full-screen Direct3D 8 device takes it:
 // borderless (WS_POPUP), topmost and the size of the monitor it is on, with
 // the screen's mode left as it is; and given back as it was when the device
@@ -7,10 +8,16 @@
 // while another program is active the window steps back from topmost, so
 // that it does not hide that program, and whatever may take its picture away
 // is noted, for a presentation that does not draw an unchanged frame again.
+//
+// Or, as a window: overlapped and resizable, its client area 800 × 600 at
+// first, centred on its monitor, the cursor shown. Alt+Enter switches between
+// the two, before the window procedure sees it (desktop_keys.h); F12 goes on
+// to it, after the picture is asked for.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/gdi/held_keys.h"
@@ -26,7 +33,12 @@ public:
 
     // False, with the reason, for a handle that is not a live window or one
     // already taken over.
-    bool TakeOver(HWND window, std::string* why);
+    bool TakeOver(HWND window, std::string* why, bool fullScreen = true);
+    // Full screen or a window, for the window taken over.
+    void SetFullScreen(bool fullScreen);
+    bool FullScreen() const { return fullScreen_; }
+    // What F12 does, before the window procedure sees the key.
+    void OnScreenshotKey(std::function<void()> action) { screenshot_ = std::move(action); }
     // Style, place and procedure as they were; nothing for a window that has
     // been destroyed meanwhile.
     void Restore();
@@ -45,6 +57,9 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void ReleaseHeldKeys();
     void Forget();
+    void Place();
+    // Whether the subclass answers the key itself; false passes it on.
+    bool Answered(UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND window_ = nullptr;
     WNDPROC original_ = nullptr;
@@ -52,6 +67,10 @@ private:
     RECT rect_{};
     HeldKeys held_;
     bool repaint_ = true;
+    bool fullScreen_ = true;
+    bool placed_ = false;  // windowRect_ holds the window's place as a window
+    RECT windowRect_{};
+    std::function<void()> screenshot_;
 };
 
 }  // namespace platform::gdi

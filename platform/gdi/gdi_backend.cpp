@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: MIT
 // The GDI backend, for the program on Windows: Windows' own window, queue
 // and clock run the program, and the system's Direct3D 8 draws and presents
 // where there is one (system_direct3d.h). Otherwise our device draws and this
 // presents: the full-screen device takes its window over
 // (full_screen_window.h) and each frame is drawn into it letterboxed with GDI
 // (draw_frame.h), one per tick of an emulated 60 Hz retrace, whatever the
-// monitor's own rate.
+// monitor's own rate. With TARVISK_WINDOWED=1 the window starts as a window;
+// Alt+Enter switches, F12 saves the picture on the screen (screenshot.h).
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -13,7 +15,10 @@
 #include <cstdlib>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/desktop_keys.h"
+#include "platform/backend/frame_watch.h"
 #include "platform/backend/retrace_pacer.h"
+#include "platform/backend/screenshot.h"
 #include "platform/gdi/draw_frame.h"
 #include "platform/gdi/full_screen_window.h"
 #include "platform/gdi/system_direct3d.h"
@@ -47,7 +52,15 @@ public:
         bool known = true;
         const DeviceChoice choice = ChosenDevice(std::getenv("TARVISK_DEVICE"), &known);
         if (!known) std::fputs("tarvisk: TARVISK_DEVICE is system, software or auto\n", stderr);
-        if (choice != DeviceChoice::Software) {
+        // A demo is recorded and played through our device, which tells it
+        // of every frame: the system's does not.
+        const bool demo = GetFrameWatcher() != nullptr;
+        if (demo && choice == DeviceChoice::System)
+            std::fputs(
+                "tarvisk: the demo settings work with our software device only; "
+                "the system's does not record or play a walk\n",
+                stderr);
+        if (choice == DeviceChoice::System || (choice == DeviceChoice::Automatic && !demo)) {
             if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
                 std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
                 return system;
@@ -66,7 +79,14 @@ public:
 
     bool OpenPresentation(HWND window, int, int, std::string* why) override {
         ClosePresentation();
-        if (!window_.TakeOver(window, why)) return false;
+        if (!modeChosen_) {
+            bool known = true;
+            fullScreen_ = !StartsWindowed(std::getenv("TARVISK_WINDOWED"), &known);
+            if (!known) std::fputs("tarvisk: TARVISK_WINDOWED is 1 or 0\n", stderr);
+            modeChosen_ = true;
+        }
+        if (!window_.TakeOver(window, why, fullScreen_)) return false;
+        window_.OnScreenshotKey([this] { SaveScreenshot(); });
         // Without it a wait of 16.7 ms lasts two ticks of 15.6 ms, and the
         // rate would be 32 Hz.
         finerTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
@@ -82,13 +102,19 @@ public:
         open_ = false;
         if (PresentStatistics::Wanted())
             std::fprintf(stderr, "tarvisk: %s\n", stats_.Summary(kProgramStart).c_str());
+        fullScreen_ = window_.FullScreen();
         window_.Restore();
+        shown_ = FrameImage();
+        screenshots_.Finish();
         if (finerTimer_) timeEndPeriod(1);
         finerTimer_ = false;
     }
 
     void Present(const FrameImage& frame) override {
         if (!open_) return;
+        // The back buffer holds this picture until the next frame's clear:
+        // F12, which comes between frames, copies it from there.
+        shown_ = frame;
         WaitUntil(pacer_.NextDeadline(RetracePacer::Clock::now()));
         const HWND window = window_.Handle();  // null once the window is destroyed
         RECT client;
@@ -116,6 +142,11 @@ public:
     // Windows' own queue brings the input.
     void PumpEvents() override {}
 
+    void ToggleFullScreen() override { window_.SetFullScreen(!window_.FullScreen()); }
+    void SaveScreenshot() override {
+        if (open_) screenshots_.Save(shown_);
+    }
+
 private:
     FullScreenWindow window_;
     bool open_ = false;
@@ -124,6 +155,10 @@ private:
     LONG drawnWidth_ = 0, drawnHeight_ = 0;
     RetracePacer pacer_;
     PresentStatistics stats_;
+    bool modeChosen_ = false;  // TARVISK_WINDOWED is read once
+    bool fullScreen_ = true;
+    FrameImage shown_;  // the last frame presented, while the device lives
+    ScreenshotWriter screenshots_;
 };
 
 }  // namespace

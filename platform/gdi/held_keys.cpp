@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gdi/held_keys.h"
 
 #include "platform/seams/input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys a window has seen go down and not yet come up, and the releases
 // that stand for them when the window loses the keyboard: Windows sends a
 // key's release to whichever window has the keyboard by then, so without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gdi/system_direct3d.h"
 
 #include <cstring>

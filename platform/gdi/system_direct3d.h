@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which Direct3D 8 runtime tarvisk.exe draws with: the system's (d3d8.dll,
 // a graphics card's driver behind it, presented and paced by the runtime)
 // or our software device, presented with GDI. The system's is preferred;

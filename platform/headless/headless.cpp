@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/headless/headless.h"
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 
 #include "platform/backend/fill.h"
 #include "platform/backend/frame_convert.h"
+#include "platform/backend/screenshot.h"
 
 namespace platform::headless {
 namespace {
@@ -65,7 +67,8 @@ public:
         }
         return true;
     }
-    void ClosePresentation() override {}
+    // The pictures F12 asked for are all written when the device goes.
+    void ClosePresentation() override { screenshots.Finish(); }
 
     bool FillsClearedRows() const override { return true; }
 
@@ -99,6 +102,11 @@ public:
     void PumpEvents() override {
         if (idleHook) idleHook(framesPresented);
     }
+
+    // The copy of the last frame is the picture on the screen.
+    void SaveScreenshot() override { screenshots.Save(lastFrame); }
+
+    ScreenshotWriter screenshots;  // kept across resets: it owns a thread
 };
 
 HeadlessBackend& Instance() {
@@ -110,7 +118,11 @@ HeadlessBackend& Instance() {
 
 void Configure(const SimulatedPlatform& platform) { Instance().platform = platform; }
 
-void Reset() { static_cast<Run&>(Instance()) = Run(); }
+void Reset() {
+    HeadlessBackend& backend = Instance();
+    backend.screenshots.Finish();
+    static_cast<Run&>(backend) = Run();
+}
 
 void SetPresentHook(std::function<void(const FrameImage&)> hook) {
     Instance().presentHook = std::move(hook);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend: no window, no pacing. Tests and the replay tool set
 // it up through platform/testing/simulated_platform.h and watch here what
 // the program presents.

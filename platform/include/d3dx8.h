@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our D3DX 8 stand-in: the matrix and vector types, the matrix helpers
 // (single precision, row vectors, left-handed) and the texture loader.
 #pragma once

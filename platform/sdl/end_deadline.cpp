@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/end_deadline.h"
 
 #include <signal.h>

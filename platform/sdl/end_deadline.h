@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run asked to end by a signal (SIGINT, SIGTERM, SIGHUP) ends within a
 // deadline even when the X server has stopped answering: Xlib would wait in
 // poll for a reply that never comes, and the run would need SIGKILL and lose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/gl_driver_pin.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sanitizer build's leak check on the renderer path. Mesa's GL driver
 // (swrast_dri.so, and libGLX_mesa) is unloaded when SDL lets its renderer go,
 // before the check at exit: what the driver still held from its own globals

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGHUP (the terminal that started the program closed) asks the run to end,
 // as SIGINT and SIGTERM do through SDL_QUIT. The handler only sets a flag;
 // the backend looks at it while turning events into messages.

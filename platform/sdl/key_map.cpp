@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/key_map.h"
 
 #include <windows.h>
@@ -28,6 +29,9 @@ unsigned ToVirtualKey(const SDL_Keysym& key) {
         case SDL_SCANCODE_RALT: return VK_MENU;
         case SDL_SCANCODE_F4: return VK_F4;
         case SDL_SCANCODE_F10: return VK_F10;
+        case SDL_SCANCODE_F12: return VK_F12;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
         default: return 0;
     }
 }

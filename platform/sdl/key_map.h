@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL's keys as the Win32 virtual keys that the program and the default
 // window procedure act on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL's key events as the key messages Windows posts: WM_SYSKEYDOWN and
 // WM_SYSKEYUP for keys pressed while Alt is held without Ctrl (and for F10),
 // so that Alt+arrows do not walk and Alt+Escape does not end the run;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sanitizer build's leak check, for the windowed program: what the
 // libraries behind SDL keep until the process ends (D-Bus's session
 // connection, which SDL opens to hold off the screen saver) is theirs, not

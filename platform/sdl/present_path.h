@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which way frames reach the screen. Where a GPU renders, SDL's accelerated
 // renderer scales and waits for the vertical retrace. Where OpenGL would run
 // on the CPU (llvmpipe, softpipe, swrast: Xvfb, virtual machines, remote

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/renderer_painter.h"
 
 #include <algorithm>

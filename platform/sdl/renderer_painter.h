@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer path's picture: the frame uploaded into a streaming texture
 // and drawn by the renderer (on a GPU, scaled there) into the letterbox of
 // the renderer's output, nearest-neighbour as on the fast path, bars black.

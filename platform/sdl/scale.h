@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The letterbox and the nearest-neighbour scaler that fills it: the picture
 // as large as the output allows with its shape kept and centred, each output
 // pixel taking the source pixel under its centre.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scaler's row step eight pixels at a time, for processors with AVX2
 // (chosen at run time by Scaler): one load and a permute where the eight
 // sources lie within one load, which is every group when scaling up; a

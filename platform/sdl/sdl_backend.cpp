@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The SDL2 backend: the Win32 window mirrored as an SDL window, the device's
-// frames shown full screen on the desktop, scaled with their aspect kept, one
+// frames shown full screen on the desktop (or in a resizable window, with
+// TARVISK_WINDOWED=1 or after Alt+Enter), scaled with their aspect kept, one
 // per tick of an emulated 60 Hz retrace, and SDL's keyboard and window events
 // turned into window messages. Frames go through the window's surface or
-// through SDL's renderer, whichever suits the machine (present_path.h).
+// through SDL's renderer, whichever suits the machine (present_path.h). F12
+// saves the frame on the screen (screenshot.h).
 #include <SDL.h>
 
 #include <cstdio>
@@ -11,7 +14,10 @@
 #include <thread>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/desktop_keys.h"
+#include "platform/backend/frame_watch.h"
 #include "platform/backend/retrace_pacer.h"
+#include "platform/backend/screenshot.h"
 #include "platform/sdl/gl_driver_pin.h"
 #include "platform/sdl/hangup.h"
 #include "platform/sdl/keyboard.h"
@@ -86,14 +92,16 @@ public:
             return Fail(why, "the device window is not a window that is shown");
         if (DisplayLost()) return Fail(why, "the display went away");
         ClosePresentation();
+        if (!modeChosen_) {
+            bool known = true;
+            fullScreen_ = !StartsWindowed(std::getenv("TARVISK_WINDOWED"), &known);
+            if (!known) std::fputs("tarvisk: TARVISK_WINDOWED is 1 or 0\n", stderr);
+            modeChosen_ = true;
+        }
 
         bool open = false;
         CallUntilDisplayLost([&] {
-            // Full screen on the desktop's own mode: the screen mode never
-            // changes. Without a window manager the window covers the screen
-            // already, and SDL would wait a tenth of a second for one to answer.
-            if (display_.windowManager || !display_.watched)
-                SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            ShowMode(true);
             const PathChoice choice = Choice();
             if (choice == PathChoice::Surface) open = OpenSurface();
             if (!open) open = OpenRenderer(choice == PathChoice::ProbeRenderer, why);
@@ -121,8 +129,23 @@ public:
         if (DisplayLost()) rendererPainter_.Abandon();  // lost before, or on the way
         renderer_ = nullptr;
         surfacePainter_.Forget();
+        shown_ = FrameImage();
+        screenshots_.Finish();
         if (window_ != nullptr && !DisplayLost())
-            CallUntilDisplayLost([&] { SDL_SetWindowFullscreen(window_, 0); });
+            CallUntilDisplayLost([&] {
+                SDL_SetWindowFullscreen(window_, 0);
+                SDL_ShowCursor(SDL_ENABLE);
+            });
+    }
+
+    void ToggleFullScreen() override {
+        if (!presenting_ || window_ == nullptr || DisplayLost()) return;
+        fullScreen_ = !fullScreen_;
+        CallUntilDisplayLost([&] { ShowMode(false); });
+    }
+
+    void SaveScreenshot() override {
+        if (presenting_) screenshots_.Save(shown_);
     }
 
     void Present(const FrameImage& frame) override {
@@ -158,6 +181,9 @@ private:
             WaitForTick();  // nothing to show, but the run keeps its pace
             return;
         }
+        // The back buffer holds this picture until the next frame's clear:
+        // F12, which comes between frames, copies it from there.
+        shown_ = frame;
         // A picture the window shows already is neither scaled nor sent
         // again; the frame still takes its tick.
         const bool showing = path_ == PresentPath::Surface
@@ -203,6 +229,52 @@ private:
     static bool Fail(std::string* why, const std::string& reason) {
         if (why != nullptr) *why = reason;
         return false;
+    }
+
+    // Full screen on the desktop's own mode (the screen mode never changes)
+    // with the cursor hidden, or a resizable window with the cursor shown.
+    // A window manager is asked for full screen and gives the window its
+    // place back (SDL keeps it: at first the 800 × 600 window, centred, then
+    // wherever the user puts it). Without one, a full-screen window has only
+    // to cover the screen, and SDL would wait a tenth of a second for an
+    // answer.
+    void ShowMode(bool starting) {
+        const bool managed = display_.windowManager || !display_.watched;
+        if (!fullScreen_) MakeResizable();  // first: it hints the window's size and place anew
+        if (starting && (managed || !fullScreen_)) {
+            SDL_SetWindowSize(window_, kWindowedWidth, kWindowedHeight);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+        if (fullScreen_) {
+            if (managed) {
+                SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else if (!starting) {
+                SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+                SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+                int width = 0, height = 0;
+                if (ScreenSize(&width, &height)) {
+                    SDL_SetWindowPosition(window_, 0, 0);
+                    SDL_SetWindowSize(window_, width, height);
+                }
+            }
+            SDL_ShowCursor(SDL_DISABLE);
+        } else {
+            if (managed) {
+                SDL_SetWindowFullscreen(window_, 0);
+            } else if (!starting) {
+                SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+                SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            }
+            SDL_ShowCursor(SDL_ENABLE);
+        }
+        Repaint();
+    }
+
+    void MakeResizable() {
+        if (resizable_) return;
+        SDL_SetWindowResizable(window_, SDL_TRUE);
+        SDL_SetWindowMinimumSize(window_, kWindowedWidth / 5, kWindowedHeight / 5);
+        resizable_ = true;
     }
 
     // TARVISK_PRESENT's path, or the one the machine suits.
@@ -293,7 +365,8 @@ private:
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (handle_ == nullptr) break;
-                if (const auto message = keyboard_.Key(event.key, IsFocusReset(events, index)))
+                if (const auto message = keyboard_.Key(event.key, IsFocusReset(events, index));
+                    message && !(KeyboardArrowsIgnored() && IsArrowKey(message->key)))
                     PostInputMessage(handle_, message->message, message->key, message->lParam);
                 break;
             case SDL_WINDOWEVENT:
@@ -301,7 +374,8 @@ private:
                     case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         for (const KeyMessage& message : keyboard_.FocusLost())
-                            if (handle_ != nullptr)
+                            if (handle_ != nullptr &&
+                                !(KeyboardArrowsIgnored() && IsArrowKey(message.key)))
                                 PostInputMessage(handle_, message.message, message.key,
                                                  message.lParam);
                         break;
@@ -349,6 +423,14 @@ private:
     bool closeRequested_ = false;
     RetracePacer pacer_;
     PresentStatistics stats_;
+    bool modeChosen_ = false;  // TARVISK_WINDOWED is read once
+    bool fullScreen_ = true;
+    bool resizable_ = false;  // made so the first time it is a window
+    // Without a window manager, the window's place while full screen.
+    SDL_Rect windowed_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowedWidth,
+                       kWindowedHeight};
+    FrameImage shown_;  // the last frame presented, while the device lives
+    ScreenshotWriter screenshots_;
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/surface_painter.h"
 
 namespace platform::sdl {

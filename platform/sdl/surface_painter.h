@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast path's picture: the frame scaled by our own scaler straight into
 // the window's surface, which SDL shares with the X server (MIT-SHM) when no
 // renderer stands between them. The black bars are filled once per surface;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/video_start.h"
 
 #include <SDL.h>

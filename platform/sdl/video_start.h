@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL's video, started at the first need on a driver that shows something:
 // SDL would otherwise settle for its invisible "offscreen" driver, and a
 // program nobody can see or stop would run for ever. Ends SDL when it goes.

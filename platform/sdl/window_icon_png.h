@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes of assets/icon/tarvisk-64.png, which CMake writes into a source
 // of the build (platform/sdl/window_icon_png.cpp.in).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X11 connection under SDL's window. Xlib ends the process with exit
 // code 1 when the connection breaks (the X server killed, the window killed
 // with xkill); here it only marks the display lost, so that the run ends as

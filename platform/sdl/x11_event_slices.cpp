@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/x11_event_slices.h"
 
 #include <SDL_syswm.h>

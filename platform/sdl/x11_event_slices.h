@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // X11 events handed to SDL a slice at a time. SDL 2's X11 pump looks through
 // all of Xlib's queue at every key release (to tell a held key's auto-repeat
 // from a real release), so n queued events cost about n²/2 looks: a backlog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 seams for tests and the replay tool: the stand-in's on Linux,
 // platform/windows_native/win32_seams.cpp's on Windows. Set up through
 // platform/testing/simulated_platform.h, which also resets them.

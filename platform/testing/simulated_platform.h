@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place where tests and the replay tool set up the platform that the
 // headless backend simulates: the screen, the adapter's modes and depth
 // formats, a start-up that fails, and the clock. Each field at its default

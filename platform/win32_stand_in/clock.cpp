@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/seams/win32_seams.h"
 
 #include <mmsystem.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process entry point: hands over to the program's WinMain.
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The thread's message queue, in Win32's order: posted messages first, in
 // the order they were posted; then keyboard input from the backend, in its
 // order; then WM_QUIT, once nothing else matching is queued. When nothing at
@@ -6,6 +7,7 @@
 #include <mmsystem.h>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/desktop_keys.h"
 #include "platform/seams/input.h"
 #include "platform/win32_stand_in/windowing.h"
 
@@ -113,8 +115,14 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
 }
 
 // Hands a message to its window's procedure. A message for no window (such
-// as WM_QUIT) or for a window that is gone goes nowhere.
+// as WM_QUIT) or for a window that is gone goes nowhere. The platform's own
+// keys are answered first: Alt+Enter goes no further, F12 goes on.
 LRESULT WINAPI DispatchMessageA(const MSG* msg) {
-    if (msg == nullptr || msg->hwnd == nullptr) return 0;
+    if (msg == nullptr || msg->hwnd == nullptr || FindWindowRecord(msg->hwnd) == nullptr) return 0;
+    const platform::DesktopKey desktop =
+        platform::ClassifyDesktopKey(msg->message, msg->wParam, msg->lParam);
+    if (desktop.toggleFullScreen) platform::GetBackend().ToggleFullScreen();
+    if (desktop.saveScreenshot) platform::GetBackend().SaveScreenshot();
+    if (desktop.taken) return 0;
     return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The few system services the program asks for: the screen's size, the
 // standard cursor and its own module handle.
 #include "platform/backend/backend.h"

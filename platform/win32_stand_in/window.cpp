@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows: created hidden unless WS_VISIBLE, shown, updated and destroyed,
 // each step sending its messages to the window procedure at once, as
 // SendMessageA does, and mirrored to the backend. Handles are never reused

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window classes: registered by name, looked up without regard to case, and
 // unregistered only while no window of the class is alive, as Win32 does.
 #include <strings.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowing state that the Win32 stand-in's files share: the thread's
 // window classes, its windows and its message queue. Internal to
 // platform/win32_stand_in; the program sees only <windows.h>.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On Windows the program's Win32 calls are Windows' own. For the tests and
 // the replay tool, which run it on the headless backend, this file stands
 // between the program and a few of them, through their import entries, and
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/desktop_keys.h"
 #include "platform/seams/input.h"
 #include "platform/seams/win32_seams.h"
 
@@ -134,8 +136,14 @@ void SetDefaultProcedureObserver(void (*observer)(HWND, UINT, WPARAM, LPARAM)) {
 }
 
 // Keyboard input posted to the window: Windows' own queue has no room for
-// input from elsewhere, so it goes in line with posted messages.
+// input from elsewhere, so it goes in line with posted messages. The
+// platform's own keys are answered here, between the same two frames as
+// the stand-in's dispatch answers them on Linux: Alt+Enter is not posted.
 BOOL PostInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const DesktopKey desktop = ClassifyDesktopKey(message, wParam, lParam);
+    if (desktop.toggleFullScreen) GetBackend().ToggleFullScreen();
+    if (desktop.saveScreenshot) GetBackend().SaveScreenshot();
+    if (desktop.taken) return IsWindow(window);
     return PostMessageA(window, message, wParam, lParam);
 }
 

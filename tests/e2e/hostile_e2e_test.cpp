@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program in hostile surroundings, through the replay tool (and the real
 // program where it matters): a log that is a link, a pipe or another run's,
 // textures that are pipes or devices, a file-size limit, a full disk, a log
@@ -399,6 +400,46 @@ TEST_F(Hostile, TheReplayEndsAfterFrameNWhateverTheScriptHolds) {
         const std::vector<std::string> log = Log();
         ASSERT_EQ(log.size(), 10u);
         EXPECT_EQ(log[8], "\tTotal Frame Count: " + std::to_string(c.frames));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A working folder where nothing can be written (read-only for root, whom
+// permissions do not stop): each F12 says so in one line and the run goes on.
+TEST_F(Hostile, F12InAFolderThatCannotBeWrittenSaysWhyAndTheRunGoesOn) {
+    const fs::path locked = dir / "locked";
+    fs::create_directory(locked);
+    for (const char* texture : {"1_2.bmp", "11.bmp"})
+        fs::copy_file(dir / texture, locked / texture);
+    const bool root = geteuid() == 0;
+    if (root) {
+        if (ExitCode("mount -t tmpfs -o size=4m tmpfs " + Quoted(locked.string()) +
+                     " 2>/dev/null") != 0)
+            GTEST_SKIP() << "mounting a read-only file system needs root";
+        for (const char* texture : {"1_2.bmp", "11.bmp"})
+            fs::copy_file(dir / texture, locked / texture);
+        ASSERT_EQ(ExitCode("mount -o remount,ro " + Quoted(locked.string())), 0);
+    } else {
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    EXPECT_EQ(TimedReplay("--dir " + Quoted(locked.string()) +
+                          " --frames 40 --keys up:1-40,f12:10-10,f12:20-20 --trace " +
+                          Quoted((dir / "trace.csv").string())),
+              0);
+    const std::string why = root ? "Read-only file system" : "Permission denied";
+    const std::string line =
+        "tarvisk: screenshot not saved: cannot write in the working folder (" + why + ")\n";
+    const std::string errors = Errors();
+    EXPECT_NE(errors.find(line + line), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("screenshot saved"), std::string::npos) << errors;
+    EXPECT_EQ(Lines(ReadFile(dir / "trace.csv"), "\n").size(), 41u);  // every frame, walked
+    if (root) {
+        ExitCode("umount " + Quoted(locked.string()));
+    } else {
+        fs::permissions(locked, fs::perms::owner_all);
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program through tarvisk-replay: the log of a run, start-up
 // failures, the motion trace of a scripted walk, the pictures it writes and
 // the tool's own bad arguments; and the real program without a display.
@@ -302,6 +303,64 @@ TEST_F(Run, ProgramWithoutADisplaySaysSoOnceAndExitsZero) {
     const std::vector<std::string> log = Log();
     ASSERT_EQ(log.size(), 10u);
     EXPECT_EQ(log[3], "\tUnable to create device.");
+}
+
+}  // namespace
+
+namespace {
+
+// F12 saves the picture on the screen: the frame presented before the press,
+// which the key script makes before frame FIRST. Three presses during a
+// walk give three numbered files, each the picture the replay tool writes
+// for that frame, and the walk is the walk without them, frame by frame.
+TEST_F(Run, F12SavesTheFrameOnTheScreenAndLeavesTheWalkAlone) {
+    const std::string folder = dir.filename().string();
+    const std::string walk = "--frames 60 --keys up:1-50,left:30-60";
+    ASSERT_EQ(Replay(walk + " --trace " + folder + "/plain.csv"), 0) << ReadFile(dir / "stderr");
+    ASSERT_EQ(Replay(walk + ",f12:20-20,f12:40-40,f12:56-56 --png-frames 19,39,55 --out " + folder +
+                     "/frames --trace " + folder + "/f12.csv"),
+              0)
+        << ReadFile(dir / "stderr");
+    EXPECT_EQ(ReadFile(dir / "stderr"),
+              "tarvisk: screenshot saved as tarvisk-0001.png\n"
+              "tarvisk: screenshot saved as tarvisk-0002.png\n"
+              "tarvisk: screenshot saved as tarvisk-0003.png\n");
+    EXPECT_EQ(ReadFile(dir / "f12.csv"), ReadFile(dir / "plain.csv"));
+    const struct {
+        const char* shot;
+        const char* frame;
+    } pairs[] = {{"tarvisk-0001.png", "frame-000019.png"},
+                 {"tarvisk-0002.png", "frame-000039.png"},
+                 {"tarvisk-0003.png", "frame-000055.png"}};
+    std::vector<std::vector<unsigned char>> seen;
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.shot);
+        const Picture shot = ReadPng(dir / pair.shot);
+        ASSERT_EQ(shot.width, 800);
+        ASSERT_EQ(shot.height, 600);
+        EXPECT_TRUE(shot.rgb == ReadPng(dir / "frames" / pair.frame).rgb);
+        EXPECT_GT(LitShare(shot), 0.2);
+        seen.push_back(shot.rgb);
+    }
+    EXPECT_NE(seen[0], seen[1]);  // walking: every picture another view
+    EXPECT_NE(seen[1], seen[2]);
+    EXPECT_FALSE(fs::exists(dir / "tarvisk-0004.png"));
+}
+
+// The next number is one past the highest in the folder, a link's included;
+// no file there changes, and no link is written through.
+TEST_F(Run, F12NeverOverwritesNorWritesThroughALink) {
+    { std::ofstream(dir / "tarvisk-0002.png") << "mine"; }
+    fs::create_symlink(dir / "elsewhere.png", dir / "tarvisk-0003.png");
+    ASSERT_EQ(Replay("--frames 10 --keys f12:3-3,f12:6-6"), 0) << ReadFile(dir / "stderr");
+    EXPECT_EQ(ReadFile(dir / "stderr"),
+              "tarvisk: screenshot saved as tarvisk-0004.png\n"
+              "tarvisk: screenshot saved as tarvisk-0005.png\n");
+    EXPECT_EQ(ReadFile(dir / "tarvisk-0002.png"), "mine");
+    EXPECT_FALSE(fs::exists(dir / "elsewhere.png"));
+    EXPECT_EQ(ReadPng(dir / "tarvisk-0005.png").width, 800);
+    for (const auto& entry : fs::directory_iterator(dir))  // no temporary file left
+        EXPECT_EQ(entry.path().extension().string().find("tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace

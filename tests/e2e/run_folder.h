@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the end-to-end tests share: a run folder with the room's textures,
 // the replay tool and the program started in it, and readers for what a run
 // leaves behind.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that run the real program on a private Xvfb screen
 # (the end-to-end tests, bench/present.sh, bench/present_wine.sh).
 #

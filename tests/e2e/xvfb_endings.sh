@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every way a run can be ended from outside leaves the full log and exit
 # code 0: the real program on a private Xvfb, ended once start-up is over.
 # On the way: left to choose, the program presents Xvfb's window through

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # DISPLAY naming the second screen of an X server (:N.1): the program shows
 # its picture there, at that screen's size, and leaves the first screen
 # alone. Screen 0 is 1280 × 1024, screen 1 is 1440 × 900: the 800 × 600

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program on a virtual X screen of 1280 × 1024, driven by xdotool:
 # hold Up for a second, tap Left, take a screenshot, release Escape. Expects
 # exit code 0, the ten-line log, the picture letterboxed (the bars above and

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Usage: check.sh [--x87-moves-only | --aligned-stack-spills] OBJDUMP OBJECT...
 # Fails if an object holds a fused multiply-add or an x87 instruction; with
 # --x87-moves-only, an x87 instruction that computes; with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeds for the texture loader's fuzzer in the kinds that no file at hand
 // has: JPEG (baseline, with and without chroma subsampling, and grey) and TGA
 // (run-length coded or not, with alpha or not), each made from a small corner

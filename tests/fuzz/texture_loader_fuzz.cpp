@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes through the texture loader onto a recording device, and through
 // the decoders the Windows build uses alone: refused or turned into one
 // picture of a size the device takes, never a crash, an out-of-bounds access

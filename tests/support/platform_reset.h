@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puts the simulated platform back to its defaults when made and again when
 // gone, so that no test sees another's settings, windows or hooks. Every
 // fixture that touches the platform holds one.

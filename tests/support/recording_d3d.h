@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recording test doubles of the Direct3D 8 interfaces: every call is written
 // to a shared log as text ("SetRenderState(22,3)"), and results that the
 // system tests can be set to fail.

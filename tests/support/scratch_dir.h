@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh temporary folder made the working directory for one test, and
 // removed with everything in it afterwards.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/test_window.h"
 
 namespace test_support {

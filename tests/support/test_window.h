@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A hidden window of a test-only class, for calls that need a real window
 // handle (a full-screen device needs one), with the default window procedure
 // or the one given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test doubles' bases: every method of an interface, each refusing
 // (D3DERR_INVALIDCALL, 0 or nothing), so that a double overrides only the
 // calls it records.

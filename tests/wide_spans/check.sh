@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Usage: check.sh NM ENTRY OBJECT...
 # Fails unless each object has exactly one external function, and that one is
 # d3d8::ENTRY (a specialisation of it, if it is a template). Any other (an

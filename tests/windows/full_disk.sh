@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Usage: full_disk.sh WINDOWS_REPLAY WINE_SCRIPT WINE_STATE ASSETS
 # The Windows build's log on a full disk: a run folder on a file system of
 # one megabyte, filled before the run. The run goes on and exits 0, the log

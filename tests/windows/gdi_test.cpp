@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GDI backend's parts under Windows' own GDI and windows: frames drawn
 // from their own memory in every back-buffer format, letterboxed; the device
 // window taken over and given back; held keys released when the window
@@ -333,6 +334,51 @@ TEST_F(WindowTest, DestroyedWhileTakenOver) {
     fullScreen.Restore();  // nothing left to give back
     MSG msg;
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_KEYUP, WM_KEYUP, PM_REMOVE));
+}
+
+// As a window: overlapped, a client area of 800 x 600, not topmost. Alt+Enter
+// switches to full screen and back to the same place without reaching the
+// window procedure; F12 asks for the picture and goes on to it.
+TEST_F(WindowTest, AWindowAltEnterSwitchesAndF12GoesOn) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    platform::gdi::FullScreenWindow taken;
+    int pictures = 0;
+    taken.OnScreenshotKey([&pictures] { ++pictures; });
+    ASSERT_TRUE(taken.TakeOver(window, nullptr, false));
+    const auto expectWindow = [&] {
+        EXPECT_FALSE(taken.FullScreen());
+        const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+        EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+        EXPECT_EQ(style & WS_POPUP, 0);
+        EXPECT_EQ(GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+        RECT client;
+        GetClientRect(window, &client);
+        EXPECT_EQ(client.right, 800);
+        EXPECT_EQ(client.bottom, 600);
+    };
+    expectWindow();
+    RECT placed;
+    GetWindowRect(window, &placed);
+
+    const LPARAM altEnter = 0x201C0001;  // Alt held, scan code 0x1C
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, altEnter);
+    EXPECT_TRUE(taken.FullScreen());
+    RECT rect;
+    GetWindowRect(window, &rect);
+    EXPECT_TRUE(EqualRect(&rect, &monitor.rcMonitor));
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, altEnter | 0x40000000);  // held: once
+    EXPECT_TRUE(taken.FullScreen());
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, altEnter);
+    expectWindow();
+    GetWindowRect(window, &rect);
+    EXPECT_TRUE(EqualRect(&rect, &placed));
+
+    SendMessageA(window, WM_KEYDOWN, VK_F12, 0x00580001);
+    EXPECT_EQ(pictures, 1);
+    ASSERT_EQ(seen().size(), 1u);  // F12 alone of the keys reached the procedure
+    EXPECT_EQ(seen()[0].wParam, static_cast<WPARAM>(VK_F12));
 }
 
 // The manifest linked into this test is the program's, as Windows reads it

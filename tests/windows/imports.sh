@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Usage: imports.sh OBJDUMP EXE...
 # Fails if an executable imports a DLL that Windows does not ship itself:
 # linked statically, each may need KERNEL32, USER32, GDI32, WINMM and msvcrt.

@@ -1,6 +1,8 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Usage: release_check.sh ROOT WINE_SCRIPT WINE_STATE WINDOWS_BUILD
-# Packs the release from the default preset's build and WINDOWS_BUILD twice,
+# Packs the release's archives (--no-build: the Debian package is
+# release.deb's) from the default preset's build and WINDOWS_BUILD twice,
 # a second apart: the same bytes, every file and the executables' time stamp
 # dated from the last commit. Unpacks the
 # archives and runs each one's replay tool in its own folder as a user would:
@@ -34,7 +36,7 @@ else
   echo "two packs DIFFER:"; diff "$work/out/SHA256SUMS" "$work/again/SHA256SUMS"; status=1
 fi
 [ "$(cd "$work/out" && ls | LC_ALL=C sort | tr '\n' ' ')" = \
-  "SHA256SUMS $linux_dir.tar.gz $zip tarvisk_${version}_amd64.deb " ] ||
+  "SHA256SUMS $linux_dir.tar.gz $zip " ] ||
   { echo "the release holds: $(ls "$work/out")"; status=1; }
 
 # Dated from the commit: the archives' entries (the zip's to its 2 seconds:

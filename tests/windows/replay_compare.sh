@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Usage: replay_compare.sh LINUX_REPLAY WINDOWS_REPLAY WINE_SCRIPT WINE_STATE ASSETS
 # Runs one scripted walk with the Linux and the Windows build of the replay
 # tool and compares what they write: the motion trace, the pictures and the

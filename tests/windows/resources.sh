@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # resources.sh OBJDUMP VERSION ARCH PROGRAM REPLAY: each executable has an
 # icon group (resource type 14) and a version resource (type 16) whose
 # FileVersion and ProductVersion strings are VERSION; the program's manifest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows build's tests, run under Wine: the unit tests that need no
 # real window, the import list of each executable, and the object code of
 # the wide spans. Each test program is one CTest test (Wine starts once per
@@ -82,6 +83,15 @@ add_test(NAME windows.replay_same_as_linux
 set_tests_properties(windows.replay_same_as_linux PROPERTIES
   FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 600)
 
+# Demos cross between the builds: the same recording, a frame-exact replay
+# and timedemo of the Linux build's demo; --video refused in one line.
+add_test(NAME windows.demo_same_as_linux
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/demo_compare.sh
+          ${CMAKE_SOURCE_DIR}/build/default/tarvisk-replay $<TARGET_FILE:tarvisk-replay>
+          ${WINE_SCRIPT} ${WINE_STATE} ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(windows.demo_same_as_linux PROPERTIES
+  FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 300)
+
 # The log on a full disk: the run goes on, and says that the log lost a line.
 add_test(NAME windows.full_disk
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/full_disk.sh $<TARGET_FILE:tarvisk-replay> ${WINE_SCRIPT}
@@ -109,6 +119,20 @@ foreach(run "800x600 software escape" "1920x1080 fallback alt+F4" "800x600 syste
             $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets ${run})
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 endforeach()
+
+# TARVISK_WINDOWED=1 on our device: the window's picture is F12's, Alt+Enter
+# both ways; and F12 in the replay tool's key script.
+add_test(NAME windows.wine_windowed
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_windowed.sh $<TARGET_FILE:tarvisk>
+          $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(windows.wine_windowed PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+
+# A walk recorded in tarvisk.exe's window on our device, replayed to its view
+# and last picture, and played in the window.
+add_test(NAME windows.wine_demo
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_demo.sh $<TARGET_FILE:tarvisk>
+          $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(windows.wine_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 
 # The release archives, unpacked and run as a user would.
 add_test(NAME windows.release

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs Windows programs under Wine, unattended and without a display, in a
 # prefix of their own that lives for one test run.
 #   wine.sh start STATE     makes a fresh prefix in a temporary folder and

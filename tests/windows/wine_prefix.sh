@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced (POSIX sh) by what runs Windows programs under Wine: tests/windows/
 # wine.sh for the tests without a display, and tests/windows/wine_walk.sh and
 # bench/present_wine.sh with Wine's X11 driver on a private Xvfb screen.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tarvisk.exe under Wine on a private Xvfb screen of the given size, in a
 # fresh Wine prefix, started in a folder with our textures and driven by
 # xdotool: a screenshot with no key pressed, Alt and F10 tapped (Windows'

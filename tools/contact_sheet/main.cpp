@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarvisk-sheet: lays pictures of one size out as one PNG, a quarter of
 // their size each (every 4 × 4 block averaged), six to a row, left to right
 // in the order given, on a dark grey ground.

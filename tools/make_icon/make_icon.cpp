@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icon: a view into the room as the walk-through opens it, a
 // band of stone wall under a dark sky and a floor of red and cream tiles
 // running to the horizon, on a square with rounded corners.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The room's textures, drawn from seeded noise so that every run writes the
 // same bytes: stone blocks for the walls, two-tone tiles for the floor, as
 // 256 × 256 uncompressed 24-bit BMP files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/replay/motion_trace.h"
 
 #include "app/application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A CSV trace of the camera's motion state, one row per rendered frame, for
 // comparing runs frame by frame. Floats are printed so that they read back
 // to the very same float.

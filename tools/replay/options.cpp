@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "tools/replay/options.h"
 
 #include <strings.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -12,17 +14,28 @@ const char kUsage[] =
     "usage: tarvisk-replay [--dir DIR] [--keys SCRIPT] [--frames N]\n"
     "                      [--png-every K | --png-frames LIST] [--out OUTDIR] [--trace FILE]\n"
     "                      [--modes LIST] [--depth LIST] [--fail-create] [--no-d3d]\n"
+    "                      [--video FILE [--video-size WxH]]\n"
+    "       tarvisk-replay --demo DEMO [options but --keys and --frames]\n"
+    "       tarvisk-replay --timedemo DEMO [--dir DIR]\n"
     "       tarvisk-replay --help | --version\n"
     "Runs the walk-through headless and unpaced, with a key script for a keyboard.\n"
     "  --dir DIR         working directory of the run: textures and log.txt (default: here)\n"
-    "  --keys SCRIPT     KEY:FIRST-LAST,... with KEY up, down, left or right: held from\n"
-    "                    frame FIRST to frame LAST (from 1)\n"
+    "  --keys SCRIPT     KEY:FIRST-LAST,... with KEY up, down, left, right or f12: held\n"
+    "                    from frame FIRST to frame LAST (from 1); f12 saves the picture\n"
+    "                    shown, frame FIRST-1, as DIR/tarvisk-NNNN.png\n"
     "  --frames N        Escape is pressed and released after frame N (default 100),\n"
     "                    whatever the script still holds: holds are cut at frame N\n"
     "  --png-every K     writes every K-th frame as OUTDIR/frame-NNNNNN.png\n"
     "  --png-frames LIST writes the frames listed (comma-separated numbers)\n"
     "  --out OUTDIR      folder for the pictures (default: here; made if missing)\n"
     "  --trace FILE      writes the camera's motion, one CSV row per frame\n"
+    "  --demo DEMO       replays a recorded walk (TARVISK_RECORD) frame-exact and says\n"
+    "                    whether it reaches the recorded view, or where it departs\n"
+    "  --timedemo DEMO   replays it as fast as it renders, writing nothing, and prints\n"
+    "                    the frames, seconds, frames a second and the frame times\n"
+    "  --video FILE      writes every frame into FILE at 60 frames a second: .webp\n"
+    "                    (animated WebP), .mp4 (H.264) or .webm (VP9)\n"
+    "  --video-size WxH  the video's size (default 800x600)\n"
     "  --modes LIST      the adapter's modes: WxH:FORMAT[@HZ],... or none\n"
     "  --depth LIST      depth formats accepted: numbers, comma-separated, or none\n"
     "  --fail-create     device creation fails\n"
@@ -33,8 +46,10 @@ const char kUsage[] =
     "start-up failed, the reason it logged goes to stderr. Both say what became\n"
     "of the log this run when it was not written whole. FILE may not be the\n"
     "run's log or a texture; a FILE or picture that is a pipe is refused.\n"
-    "Exit code: 2 for a bad command line, 1 when a picture or the trace cannot be\n"
-    "written, otherwise the program's own (0, a failed start-up too).\n";
+    "A progress line goes to stderr while it is a terminal.\n"
+    "Exit code: 2 for a bad command line or demo, 1 when a picture, the trace or the\n"
+    "video cannot be written or a demo's replay departs from it, otherwise the\n"
+    "program's own (0, a failed start-up too).\n";
 
 namespace {
 
@@ -67,7 +82,8 @@ bool KeyName(std::string_view name, WPARAM* key) {
     static const struct {
         const char* name;
         WPARAM key;
-    } kKeys[] = {{"up", VK_UP}, {"down", VK_DOWN}, {"left", VK_LEFT}, {"right", VK_RIGHT}};
+    } kKeys[] = {
+        {"up", VK_UP}, {"down", VK_DOWN}, {"left", VK_LEFT}, {"right", VK_RIGHT}, {"f12", VK_F12}};
     for (const auto& entry : kKeys)
         if (name.size() == std::strlen(entry.name) &&
             strncasecmp(name.data(), entry.name, name.size()) == 0) {
@@ -147,9 +163,19 @@ bool ParseFrameList(std::string_view list, std::set<unsigned>* frames) {
 
 }  // namespace
 
+std::optional<VideoFormat> VideoKind(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".webp") return VideoFormat::WebP;
+    if (extension == ".mp4") return VideoFormat::Mp4;
+    if (extension == ".webm") return VideoFormat::WebM;
+    return std::nullopt;
+}
+
 bool ParseOptions(int argc, const char* const* argv, Options* options, std::string* error) {
     *options = Options();
-    bool pngEveryGiven = false, pngFramesGiven = false;
+    bool pngEveryGiven = false, pngFramesGiven = false, keysGiven = false, framesGiven = false,
+         videoSizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view flag = argv[i];
         std::string_view value;
@@ -183,9 +209,10 @@ bool ParseOptions(int argc, const char* const* argv, Options* options, std::stri
                 options->help = true;
             continue;
         }
-        static const char* const kWithValue[] = {"--dir",       "--keys",       "--frames",
-                                                 "--png-every", "--png-frames", "--out",
-                                                 "--trace",     "--modes",      "--depth"};
+        static const char* const kWithValue[] = {
+            "--dir",      "--keys",  "--frames",    "--png-every", "--png-frames",
+            "--out",      "--trace", "--modes",     "--depth",     "--demo",
+            "--timedemo", "--video", "--video-size"};
         bool known = false;
         for (const char* name : kWithValue) known = known || flag == name;
         if (!known) {
@@ -197,15 +224,37 @@ bool ParseOptions(int argc, const char* const* argv, Options* options, std::stri
             return false;
         }
 
-        if (flag == "--dir" || flag == "--out" || flag == "--trace") {
+        if (flag == "--dir" || flag == "--out" || flag == "--trace" || flag == "--demo" ||
+            flag == "--timedemo" || flag == "--video") {
             if (value.empty()) return bad("empty path for");
-            (flag == "--dir"   ? options->dir
-             : flag == "--out" ? options->out
-                               : options->trace) = value;
+            if (flag == "--demo" || flag == "--timedemo") {
+                if (!options->demo.empty()) {
+                    *error = "one --demo or --timedemo at a time";
+                    return false;
+                }
+                options->timedemo = flag == "--timedemo";
+            }
+            (flag == "--dir"     ? options->dir
+             : flag == "--out"   ? options->out
+             : flag == "--trace" ? options->trace
+             : flag == "--video" ? options->video
+                                 : options->demo) = value;
+            if (flag == "--video" && !VideoKind(value))
+                return bad("no video kind (.webp, .mp4 or .webm) for");
+        } else if (flag == "--video-size") {
+            const size_t x = value.find('x');
+            if (x == value.npos || !Number(value.substr(0, x), 8192, &options->videoWidth) ||
+                !Number(value.substr(x + 1), 8192, &options->videoHeight) ||
+                options->videoWidth < 16 || options->videoHeight < 16 ||
+                options->videoWidth % 2 != 0 || options->videoHeight % 2 != 0)
+                return bad("not an even size from 16x16 to 8192x8192 for");
+            videoSizeGiven = true;
         } else if (flag == "--keys") {
             if (!ParseKeys(value, &options->keys)) return bad("malformed key script for");
+            keysGiven = true;
         } else if (flag == "--frames") {
             if (!Number(value, kMostFrames, &options->frames)) return bad("bad frame count for");
+            framesGiven = true;
         } else if (flag == "--png-every") {
             if (!Number(value, kMostFrames, &options->pngEvery) || options->pngEvery == 0)
                 return bad("bad interval for");
@@ -225,14 +274,35 @@ bool ParseOptions(int argc, const char* const* argv, Options* options, std::stri
         *error = "--png-every and --png-frames exclude each other";
         return false;
     }
+    if (!options->demo.empty() && (keysGiven || framesGiven)) {
+        *error = "a demo brings its own keys and frames: no --keys or --frames with it";
+        return false;
+    }
+    if (options->timedemo && (pngEveryGiven || pngFramesGiven || !options->trace.empty() ||
+                              !options->video.empty() || !options->out.empty())) {
+        *error = "--timedemo writes nothing: no pictures, trace or video with it";
+        return false;
+    }
+    if (videoSizeGiven && options->video.empty()) {
+        *error = "--video-size without --video";
+        return false;
+    }
+    // Frames are checked against the demo once it is read.
+    if (!options->demo.empty()) return true;
+    return PicturesWithinFrames(*options, error);
+}
+
+bool PicturesWithinFrames(const Options& options, std::string* error) {
+    const bool pngEveryGiven = options.pngEvery != 0, pngFramesGiven = !options.pngFrames.empty();
     // A picture that would never be written is refused, not silently skipped.
-    const unsigned lastPicture = pngEveryGiven    ? options->pngEvery
-                                 : pngFramesGiven ? *options->pngFrames.rbegin()
+    const unsigned lastPicture = pngEveryGiven    ? options.pngEvery
+                                 : pngFramesGiven ? *options.pngFrames.rbegin()
                                                   : 0;
-    if (lastPicture > options->frames) {
+    if (lastPicture > options.frames) {
         *error = std::string(pngEveryGiven ? "--png-every " : "--png-frames: frame ") +
-                 std::to_string(lastPicture) + " is past the last frame (--frames " +
-                 std::to_string(options->frames) + ")";
+                 std::to_string(lastPicture) + " is past the last frame (" +
+                 (options.demo.empty() ? "--frames " : "the demo's ") +
+                 std::to_string(options.frames) + ")";
         return false;
     }
     return true;

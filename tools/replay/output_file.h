@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files the replay tool writes for its caller (the trace, the pictures):
 // opened without waiting on anything, and only when they are a plain file or
 // a device such as /dev/null. A pipe would stall the run (or the tool before

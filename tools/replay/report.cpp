@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/replay/report.h"
 
 #include <vector>
@@ -11,6 +12,7 @@ std::string WrittenLine(const Written& written) {
                         (written.pictures == 1 ? " picture in " : " pictures in ") +
                         written.outDir);
     if (!written.trace.empty()) parts.push_back("the trace " + written.trace);
+    if (!written.video.empty()) parts.push_back("the video " + written.video);
     const bool logWritten = written.logHeld && written.logWhole;
     if (logWritten) parts.push_back("the log " + written.log);
 

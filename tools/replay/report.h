@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the replay tool tells its caller when the run is over: the one line
 // naming what it wrote, or why the program's start-up failed; and for the log,
 // what the program itself said of it this run, never what is found on disk.
@@ -13,6 +14,7 @@ struct Written {
     unsigned pictures = 0;  // PNG files written
     std::string outDir;     // as given on the command line ("." for the start folder)
     std::string trace;      // empty: none
+    std::string video;      // empty: none
     std::string log;        // the log's path, as given
     bool logHeld = false;   // the run took the log and emptied it
     bool logWhole = false;  // ... and every line reached it

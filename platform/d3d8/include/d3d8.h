@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our Direct3D 8 interfaces: every method of each, in the documented
 // vtable order and with COM's calling convention, so that a program calls
 // the software device in platform/d3d8 exactly as it calls the platform's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our Direct3D 8 device capabilities record and the capability bits the
 // software device reports (Linux only: on Windows the platform's own header
 // is used).

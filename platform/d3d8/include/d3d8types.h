@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our Direct3D 8 records, enumerations and constants, with their documented
 // values (Linux only: on Windows the platform's own header is used).
 #pragma once

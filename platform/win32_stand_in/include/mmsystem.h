@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The multimedia timer call that the system uses.
 #pragma once
 

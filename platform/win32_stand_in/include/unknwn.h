@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // COM's identifiers and IUnknown, as Windows' <unknwn.h> gives them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our Win32 stand-in: the types, records, constants and calls that the
 // system's code uses, with their documented numeric values. The calls are
 // implemented in platform/win32_stand_in on top of the active backend.
@@ -154,6 +155,7 @@ typedef struct tagWNDCLASSEXA {
 #define WM_CHAR 0x0102
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
+#define WM_SYSCHAR 0x0106
 #define WM_SYSCOMMAND 0x0112
 #define WM_USER 0x0400
 

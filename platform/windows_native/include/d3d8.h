@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's own Direct3D 8 header, with the documented constants that
 // the cross compiler's copy lacks.
 #pragma once
