@@ -129,6 +129,25 @@ TEST(DemoWriter, AFinishedRecordingIsWholeAndAnUnfinishedOneIsRefused) {
     EXPECT_FALSE(dir.Exists("killed.demo"));
 }
 
+TEST(DemoWriter, ASecondRunLeavesTheFirstRunsRecordingAlone) {
+    test_support::ScratchDir dir;
+    Writer first;
+    ASSERT_TRUE(first.Open("walk.demo"));
+    first.Frame(kUp, Moved(-0.05f));
+    testing::internal::CaptureStderr();
+    {
+        Writer second;
+        EXPECT_FALSE(second.Open("walk.demo"));
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("being recorded by another run"),
+              std::string::npos);
+    first.Finish();
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(ReadDemoFile("walk.demo", &demo, &error)) << error;
+    EXPECT_EQ(demo.keys, std::vector<uint8_t>{kUp});
+}
+
 TEST(DemoWriter, NeverThroughALinkNorIntoAFolder) {
     test_support::ScratchDir dir;
     { std::ofstream("theirs") << "keep"; }

@@ -27,9 +27,14 @@ unsigned long HighestInFolder(const std::string& prefix, const std::string& suff
     std::error_code error;
     unsigned long highest = 0;
     for (auto entry = std::filesystem::directory_iterator(".", error);
-         !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
-        highest =
-            std::max(highest, SeriesNumber(entry->path().filename().string(), prefix, suffix));
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        try {
+            highest =
+                std::max(highest, SeriesNumber(entry->path().filename().string(), prefix, suffix));
+        } catch (const std::exception&) {
+            // A name the narrow strings cannot hold (Windows): none of ours.
+        }
+    }
     return highest;
 }
 

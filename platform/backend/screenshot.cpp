@@ -147,11 +147,15 @@ void ScreenshotWriter::Run() {
         frame.height = picture.height;
         frame.pitch = picture.pitch;
         frame.format = picture.format;
-        const std::vector<unsigned char> png = EncodePng(frame);
-        std::string why = "the picture could not be encoded";
-        const std::string name =
-            png.empty() ? "" : SaveNumbered(kScreenshotPrefix, kScreenshotSuffix, png, &why);
-        Report(name, why);
+        try {
+            const std::vector<unsigned char> png = EncodePng(frame);
+            std::string why = "the picture could not be encoded";
+            const std::string name =
+                png.empty() ? "" : SaveNumbered(kScreenshotPrefix, kScreenshotSuffix, png, &why);
+            Report(name, why);
+        } catch (const std::exception&) {  // no memory for a name: not the end of the run
+            Report("", "no memory");
+        }
     }
 }
 

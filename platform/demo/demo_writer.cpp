@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <io.h>
 #else
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -27,6 +28,10 @@ long WriteSome(int file, const char* data, size_t size) {
 void CloseFile(int file) { _close(file); }
 bool MakeDurable(int file) { return _commit(file) == 0; }
 void RemoveFile(const char* path) { DeleteFileA(path); }
+// Windows keeps a file open for writing from being deleted: the new file
+// then cannot be made, which says so.
+bool PartInUse(const char*) { return false; }
+void HoldPart(int) {}
 bool RenameOver(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
@@ -51,6 +56,17 @@ long WriteSome(int file, const char* data, size_t size) { return write(file, dat
 void CloseFile(int file) { close(file); }
 bool MakeDurable(int file) { return fsync(file) == 0 || errno == EINVAL; }
 void RemoveFile(const char* path) { unlink(path); }
+// A run holds a lock on the file it records into, for as long as it is open.
+bool PartInUse(const char* path) {
+    const int file = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) return false;
+    struct stat info;
+    const bool held = fstat(file, &info) == 0 && S_ISREG(info.st_mode) &&
+                      flock(file, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(file);
+    return held;
+}
+void HoldPart(int file) { flock(file, LOCK_EX | LOCK_NB); }
 bool RenameOver(const char* from, const char* to) { return rename(from, to) == 0; }
 const char* UnfitTarget(const char* path) {
     struct stat info;
@@ -80,9 +96,18 @@ bool Writer::Open(const std::string& path) {
         return false;
     }
     // What an earlier run left at the temporary name goes first (a link
-    // there is removed, not followed); the file is then new, and ours.
+    // there is removed, not followed); the file is then new, and ours. One
+    // that a run still records into is left to it.
+    if (PartInUse(part_.c_str())) {
+        std::fprintf(stderr,
+                     "tarvisk: the demo %s is being recorded by another run; the walk is not "
+                     "recorded\n",
+                     path.c_str());
+        return false;
+    }
     RemoveFile(part_.c_str());
     const int file = OpenNew(part_.c_str());
+    if (file >= 0) HoldPart(file);
     if (file < 0) {
         std::fprintf(stderr,
                      "tarvisk: the demo %s cannot be written (%s); the walk is not recorded\n",

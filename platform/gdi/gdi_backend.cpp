@@ -22,6 +22,7 @@
 #include "platform/gdi/draw_frame.h"
 #include "platform/gdi/full_screen_window.h"
 #include "platform/gdi/system_direct3d.h"
+#include "platform/gdi/watched_direct3d.h"
 
 namespace platform::gdi {
 namespace {
@@ -52,18 +53,15 @@ public:
         bool known = true;
         const DeviceChoice choice = ChosenDevice(std::getenv("TARVISK_DEVICE"), &known);
         if (!known) std::fputs("tarvisk: TARVISK_DEVICE is system, software or auto\n", stderr);
-        // A demo is recorded and played through our device, which tells it
-        // of every frame: the system's does not.
-        const bool demo = GetFrameWatcher() != nullptr;
-        if (demo && choice == DeviceChoice::System)
-            std::fputs(
-                "tarvisk: the demo settings work with our software device only; "
-                "the system's does not record or play a walk\n",
-                stderr);
-        if (choice == DeviceChoice::System || (choice == DeviceChoice::Automatic && !demo)) {
+        // A window, and switching to one, need our device: the system's would
+        // need a reset with the program's states restored.
+        bool windowedKnown = true;
+        const bool windowed = StartsWindowed(std::getenv("TARVISK_WINDOWED"), &windowedKnown);
+        if (choice == DeviceChoice::System || (choice == DeviceChoice::Automatic && !windowed)) {
             if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
                 std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
-                return system;
+                // A demo watches its frames, as it does our device's.
+                return GetFrameWatcher() != nullptr ? WatchDirect3D(system) : system;
             }
             if (choice == DeviceChoice::System) {
                 std::fputs("tarvisk: device: the system has no Direct3D 8\n", stderr);

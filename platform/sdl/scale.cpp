@@ -2,7 +2,6 @@
 #include "platform/sdl/scale.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/backend/frame_convert.h"
 #include "platform/backend/letterbox.h"
@@ -65,14 +64,19 @@ void Scaler::Prepare(int sourceWidth, int sourceHeight, int width, int height) {
     }
 }
 
-void Scaler::ScaleRow(const uint32_t* source, uint32_t* target) const {
+void Scaler::ScaleRow(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitch,
+                      int copies) const {
     int done = 0;
     if (wide_) {
-        ScaleRowAvx2(source, target, width_, columns_.data(), groupStart_.data(),
-                     groupLanes_.data());
+        ScaleRowAvx2(source, target, targetPitch, copies, width_, columns_.data(),
+                     groupStart_.data(), groupLanes_.data());
         done = width_ / 8 * 8;
     }
-    for (int x = done; x < width_; ++x) target[x] = source[columns_[x]];
+    auto* targetBytes = reinterpret_cast<unsigned char*>(target);
+    for (int copy = 0; copy < copies; ++copy) {
+        auto* out = reinterpret_cast<uint32_t*>(targetBytes + copy * targetPitch);
+        for (int x = done; x < width_; ++x) out[x] = source[columns_[x]];
+    }
 }
 
 std::pair<int, int> Scaler::Scale(const uint32_t* source, ptrdiff_t sourcePitch, int sourceWidth,
@@ -87,16 +91,17 @@ std::pair<int, int> Scaler::Scale(const uint32_t* source, ptrdiff_t sourcePitch,
     const auto end = std::lower_bound(first, rows_.end(), sourceBottom);
     const int top = static_cast<int>(first - rows_.begin());
     const int bottom = static_cast<int>(end - rows_.begin());
+    // A source row goes straight into each output row that shows it, in one
+    // pass: no output row is copied from another, which would read back what
+    // was just stored past the caches.
     const auto* sourceBytes = reinterpret_cast<const unsigned char*>(source);
     auto* targetBytes = reinterpret_cast<unsigned char*>(target);
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int y = top; y < bottom; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(targetBytes + y * targetPitch);
-        if (y > top && rows_[y] == rows_[y - 1]) {
-            std::memcpy(out, targetBytes + (y - 1) * targetPitch, rowBytes);
-            continue;
-        }
-        ScaleRow(reinterpret_cast<const uint32_t*>(sourceBytes + rows_[y] * sourcePitch), out);
+    for (int y = top; y < bottom;) {
+        int copies = 1;
+        while (y + copies < bottom && rows_[y + copies] == rows_[y]) ++copies;
+        ScaleRow(reinterpret_cast<const uint32_t*>(sourceBytes + rows_[y] * sourcePitch),
+                 reinterpret_cast<uint32_t*>(targetBytes + y * targetPitch), targetPitch, copies);
+        y += copies;
     }
     return {top, bottom};
 }

@@ -30,8 +30,8 @@ std::vector<int32_t> NearestMap(int sourceCount, int count);
 const uint32_t* XrgbPixels(const FrameImage& frame, std::vector<uint32_t>* store, int* pitch);
 
 // Scales 32-bit pixels. The maps are made once per pair of sizes; each
-// source row is scaled once and copied to the further output rows it
-// covers. Pitches are in bytes.
+// source row is scaled once, straight into every output row that shows it:
+// each output row is written once and never read. Pitches are in bytes.
 class Scaler {
 public:
     // `wide`: eight pixels a step with AVX2; by default where the processor has it.
@@ -47,7 +47,9 @@ public:
 
 private:
     void Prepare(int sourceWidth, int sourceHeight, int width, int height);
-    void ScaleRow(const uint32_t* source, uint32_t* target) const;
+    // Into `copies` output rows from `target` on, one pitch apart.
+    void ScaleRow(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitch,
+                  int copies) const;
 
     int sourceWidth_ = 0, sourceHeight_ = 0, width_ = 0, height_ = 0;
     std::vector<int32_t> columns_, rows_;
@@ -59,8 +61,10 @@ private:
     bool wide_;
 };
 
-// The eight-wide row step, for processors with AVX2 (scale_avx2.cpp).
-void ScaleRowAvx2(const uint32_t* source, uint32_t* target, int width, const int32_t* columns,
-                  const int32_t* groupStart, const int32_t* groupLanes);
+// The eight-wide row step, for processors with AVX2 (scale_avx2.cpp): the
+// first width / 8 groups of eight pixels of `copies` output rows.
+void ScaleRowAvx2(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitch, int copies,
+                  int width, const int32_t* columns, const int32_t* groupStart,
+                  const int32_t* groupLanes);
 
 }  // namespace platform::sdl

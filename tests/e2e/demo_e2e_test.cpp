@@ -152,6 +152,33 @@ TEST_F(Demo, TheProgressLineShowsOnATerminalOnly) {
     EXPECT_EQ(ReadFile(dir / "stderr"), "");
 }
 
+// The program itself, without a display: its demo settings' faults.
+TEST_F(Demo, TheProgramRefusesABadDemoBeforeItStartsAndRecordsThroughNoLink) {
+    const auto program = [&](const std::string& settings) {
+        return ExitCode("cd " + Quoted(dir.string()) +
+                        " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + settings +
+                        " " + TARVISK_PROGRAM + " >stdout 2>stderr");
+    };
+    std::ofstream(dir / "cut.demo") << "tarvisk-demo 1\n.... 00000000\n";
+    EXPECT_EQ(program("TARVISK_PLAY=cut.demo"), 2);
+    EXPECT_EQ(ReadFile(dir / "stderr"),
+              "tarvisk: TARVISK_PLAY: cut.demo: cut short after 1 frames: no \"end\" line (the "
+              "recording did not finish)\n");
+    EXPECT_FALSE(fs::exists(dir / "log.txt")) << "the run started";
+
+    // A recording that cannot be made is one line; the run goes on as ever.
+    std::ofstream(dir / "theirs") << "keep";
+    fs::create_symlink("theirs", dir / "link.demo");
+    EXPECT_EQ(program("TARVISK_RECORD=link.demo"), 0);
+    const std::vector<std::string> errors = Lines(ReadFile(dir / "stderr"), "\n");
+    ASSERT_EQ(errors.size(), 2u) << ReadFile(dir / "stderr");
+    EXPECT_EQ(errors[0],
+              "tarvisk: the demo link.demo is a symbolic link; the walk is not recorded");
+    EXPECT_EQ(errors[1].rfind("tarvisk: no display available", 0), 0u) << errors[1];
+    EXPECT_EQ(Log().size(), 10u);
+    EXPECT_EQ(ReadFile(dir / "theirs"), "keep");
+}
+
 struct Rgb {
     int width = 0, height = 0;
     std::vector<unsigned char> bytes;

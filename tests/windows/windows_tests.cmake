@@ -127,12 +127,16 @@ add_test(NAME windows.wine_windowed
           $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets)
 set_tests_properties(windows.wine_windowed PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 
-# A walk recorded in tarvisk.exe's window on our device, replayed to its view
-# and last picture, and played in the window.
-add_test(NAME windows.wine_demo
-  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_demo.sh $<TARGET_FILE:tarvisk>
-          $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets)
-set_tests_properties(windows.wine_demo PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+# A walk recorded in tarvisk.exe's window, replayed to its view and (on our
+# device) its last picture, and played in the window, on our device and on
+# Wine's d3d8.dll.
+foreach(device software system)
+  add_test(NAME windows.wine_demo_${device}
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_demo.sh $<TARGET_FILE:tarvisk>
+            $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets ${device})
+  set_tests_properties(windows.wine_demo_${device} PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+endforeach()
 
 # The release archives, unpacked and run as a user would.
 add_test(NAME windows.release

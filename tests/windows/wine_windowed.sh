@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# tarvisk.exe on our device under Wine, on a private Xvfb screen of
-# 1280 × 1024, with TARVISK_WINDOWED=1: a window whose client area (800 ×
-# 600, the frame drawn by Wine around it) shows the very picture F12 saves;
+# tarvisk.exe under Wine on a private Xvfb screen of 1280 × 1024, with
+# TARVISK_WINDOWED=1, which chooses our device: a window whose client area
+# (800 × 600, the frame drawn by Wine around it) shows the very picture F12 saves;
 # Alt+Enter makes it full screen, letterboxed, walking still, and a window
 # again in the same place; Escape ends the run with the ten-line log. And
 # first, tarvisk-replay.exe with F12 pressed three times in its key script:
@@ -41,7 +41,8 @@ done
 
 cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/run/"
 cd "$work/run" || fail "no run folder"
-TARVISK_DEVICE=software TARVISK_WINDOWED=1 TARVISK_PRESENT_STATS=1 "$wine64" "$program" \
+# No device chosen: a window is drawn by our device, though Wine has a d3d8.dll.
+TARVISK_WINDOWED=1 TARVISK_PRESENT_STATS=1 "$wine64" "$program" \
   >"$work/stdout" 2>"$work/stderr" &
 program_pid=$!
 wait_for_running "$program_pid" focus
