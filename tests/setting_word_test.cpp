@@ -12,13 +12,10 @@ TEST(ChosenWord, AutoEmptyOrUnsetChooseNothingAndOtherTextIsUnknown) {
         std::optional<size_t> word;
         bool known;
     } cases[] = {
-        {nullptr, std::nullopt, true},
-        {"", std::nullopt, true},
-        {"auto", std::nullopt, true},
-        {"surface", 0, true},
-        {"renderer", 1, true},
-        {"Surface", std::nullopt, false},
-        {"surface ", std::nullopt, false},
+        {nullptr, std::nullopt, true},  {"", std::nullopt, true},
+        {"auto", std::nullopt, true},   {"surface", 0, true},
+        {"renderer", 1, true},          {"Surface", 0, true},
+        {"AUTO", std::nullopt, true},   {"surface ", std::nullopt, false},
         {"autox", std::nullopt, false},
     };
     for (const auto& c : cases) {

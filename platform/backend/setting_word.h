@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// The index in `words` of the word `setting` names. None for "auto", an
+// The index in `words` (lower case) of the word `setting` names, in any
+// case of its ASCII letters. None for "auto", an
 // empty setting or none at all; none either for any other text, with
 // `*known` false (the caller says what the setting takes).
 std::optional<size_t> ChosenWord(const char* setting, std::initializer_list<const char*> words,

@@ -2,6 +2,7 @@
 #include "platform/sdl/scale.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/backend/frame_convert.h"
 #include "platform/backend/letterbox.h"
@@ -64,11 +65,11 @@ void Scaler::Prepare(int sourceWidth, int sourceHeight, int width, int height) {
     }
 }
 
-void Scaler::ScaleRow(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitch,
-                      int copies) const {
+void Scaler::ScaleRow(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitch, int copies,
+                      bool streamed) const {
     int done = 0;
     if (wide_) {
-        ScaleRowAvx2(source, target, targetPitch, copies, width_, columns_.data(),
+        ScaleRowAvx2(source, target, targetPitch, copies, streamed, width_, columns_.data(),
                      groupStart_.data(), groupLanes_.data());
         done = width_ / 8 * 8;
     }
@@ -91,16 +92,22 @@ std::pair<int, int> Scaler::Scale(const uint32_t* source, ptrdiff_t sourcePitch,
     const auto end = std::lower_bound(first, rows_.end(), sourceBottom);
     const int top = static_cast<int>(first - rows_.begin());
     const int bottom = static_cast<int>(end - rows_.begin());
-    // A source row goes straight into each output row that shows it, in one
-    // pass: no output row is copied from another, which would read back what
-    // was just stored past the caches.
     const auto* sourceBytes = reinterpret_cast<const unsigned char*>(source);
     auto* targetBytes = reinterpret_cast<unsigned char*>(target);
+    const bool streamed =
+        wide_ &&
+        (reinterpret_cast<uintptr_t>(target) | static_cast<uintptr_t>(targetPitch)) % 32 == 0;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
     for (int y = top; y < bottom;) {
         int copies = 1;
         while (y + copies < bottom && rows_[y + copies] == rows_[y]) ++copies;
-        ScaleRow(reinterpret_cast<const uint32_t*>(sourceBytes + rows_[y] * sourcePitch),
-                 reinterpret_cast<uint32_t*>(targetBytes + y * targetPitch), targetPitch, copies);
+        auto* out = reinterpret_cast<uint32_t*>(targetBytes + y * targetPitch);
+        ScaleRow(reinterpret_cast<const uint32_t*>(sourceBytes + rows_[y] * sourcePitch), out,
+                 targetPitch, streamed ? copies : 1, streamed);
+        // Streamed rows are not read back; others are copied from the cache.
+        if (!streamed)
+            for (int copy = 1; copy < copies; ++copy)
+                std::memcpy(targetBytes + (y + copy) * targetPitch, out, rowBytes);
         y += copies;
     }
     return {top, bottom};

@@ -2,8 +2,8 @@
 // The scaler's row step eight pixels at a time, for processors with AVX2
 // (chosen at run time by Scaler): one load and a permute where the eight
 // sources lie within one load, which is every group when scaling up; a
-// gather elsewhere; each group stored into every output row that shows its
-// source row. This file alone is compiled with -mavx2 and defines
+// gather elsewhere. Streamed, each group goes past the caches into every
+// output row that shows its source row. This file alone is compiled with -mavx2 and defines
 // nothing else: no AVX2 code can stand in for a function used elsewhere.
 #include <immintrin.h>
 
@@ -12,15 +12,10 @@
 namespace platform::sdl {
 
 void ScaleRowAvx2(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitch, int copies,
-                  int width, const int32_t* columns, const int32_t* groupStart,
+                  bool streamed, int width, const int32_t* columns, const int32_t* groupStart,
                   const int32_t* groupLanes) {
     auto* targetBytes = reinterpret_cast<unsigned char*>(target);
     const int groups = width / 8;
-    // Where the rows are 32-byte aligned the stores go past the caches: the
-    // program never reads the picture back, and the X server's copy of a
-    // large one comes from memory either way.
-    const bool streamed =
-        (reinterpret_cast<uintptr_t>(target) | static_cast<uintptr_t>(targetPitch)) % 32 == 0;
     for (int g = 0; g < groups; ++g) {
         __m256i pixels;
         if (groupStart[g] >= 0) {
@@ -39,9 +34,7 @@ void ScaleRowAvx2(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitc
                 _mm256_stream_si256(
                     reinterpret_cast<__m256i*>(targetBytes + copy * targetPitch) + g, pixels);
         } else {
-            for (int copy = 0; copy < copies; ++copy)
-                _mm256_storeu_si256(
-                    reinterpret_cast<__m256i*>(targetBytes + copy * targetPitch) + g, pixels);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(target) + g, pixels);
         }
     }
     if (streamed) _mm_sfence();

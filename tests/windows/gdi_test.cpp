@@ -267,6 +267,38 @@ TEST_F(WindowTest, TakenOverFullScreenAndGivenBackAsItWas) {
     EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&Record));
 }
 
+// Under the system's runtime, which shapes the window itself, only the keys
+// are watched: style, place and z-order stay the runtime's, through a loss
+// of the keyboard too, and the held arrows still come up.
+TEST_F(WindowTest, TakenAsItIsOnlyTheKeysAreWatched) {
+    RECT before;
+    GetWindowRect(window, &before);
+    const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+    const LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
+    {
+        platform::gdi::FullScreenWindow keys;
+        ASSERT_TRUE(keys.WatchKeys(window, nullptr));
+        SendMessageA(window, WM_KEYDOWN, VK_UP, 0x01480001);
+        SendMessageA(window, WM_ACTIVATEAPP, FALSE, 0);
+        SendMessageA(window, WM_ACTIVATEAPP, TRUE, 0);
+        const std::vector<Seen> messages = Pump();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().message, static_cast<UINT>(WM_KEYUP));
+        EXPECT_EQ(messages.back().wParam, static_cast<WPARAM>(VK_UP));
+        RECT rect;
+        GetWindowRect(window, &rect);
+        EXPECT_TRUE(EqualRect(&rect, &before));
+        EXPECT_EQ(GetWindowLongPtrA(window, GWL_STYLE), style);
+        EXPECT_EQ(GetWindowLongPtrA(window, GWL_EXSTYLE), exStyle);
+    }
+    RECT after;
+    GetWindowRect(window, &after);
+    EXPECT_TRUE(EqualRect(&after, &before));
+    EXPECT_EQ(GetWindowLongPtrA(window, GWL_STYLE), style);
+    EXPECT_EQ(GetWindowLongPtrA(window, GWL_EXSTYLE), exStyle);
+    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&Record));
+}
+
 TEST_F(WindowTest, NoWindowIsTakenOver) {
     platform::gdi::FullScreenWindow fullScreen;
     std::string why;
