@@ -26,11 +26,8 @@ export DISPLAY=":$display"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 if [ -n "$path" ]; then export TARVISK_PRESENT=$path; else unset TARVISK_PRESENT; fi
 export TARVISK_PRESENT_STATS=1 TARVISK_WINDOWED=1
-# As in xvfb_walk.sh: what Mesa's rasteriser keeps after it is unloaded is
-# no leak of ours, and no suppression can name it.
-if [ "$build" = sanitized ] && [ "$path" = renderer ]; then
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-fi
+# The sanitizer build checks leaks on either path, as in xvfb_walk.sh: Mesa's
+# GL driver is kept loaded to the check (platform/sdl/gl_driver_pin.h).
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 for _ in $(seq 100); do
