@@ -113,7 +113,32 @@ void ColourSurface::SettleDrawnRows() {
 }
 
 void ColourSurface::SettleAll() {
+    CarryAll();
     for (int y = 0; pending.count != 0 && y < height; ++y) Settle(y);
+}
+
+void ColourSurface::Flip() {
+    std::swap(pixels, shown);
+    // Every row: a pending one's pixels were not written in either buffer,
+    // and a row settled later keeps what the shown one holds.
+    carried.assign(static_cast<size_t>(height), 1);
+    carryCount = height;
+}
+
+void ColourSurface::CarryAll() {
+    for (int y = 0; carryCount != 0 && y < height; ++y) {
+        if (carried[y] == 0) continue;
+        std::memcpy(Row(y), shown.get() + static_cast<ptrdiff_t>(y) * pitch, pitch);
+        carried[y] = 0;
+        --carryCount;
+    }
+}
+
+void ColourSurface::DropCarried(int top, int bottom) {
+    for (int y = top; carryCount != 0 && y < bottom; ++y) {
+        carryCount -= carried[y];
+        carried[y] = 0;
+    }
 }
 
 void DepthSurface::SettleRow(int y) {
@@ -182,6 +207,7 @@ void FillColour(ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour) 
     const int rowBytes = surface.width * surface.bytesPerPixel;
     if (surface.bytesPerPixel == 3) {
         // A 3-byte pixel does not tile 16 bytes: fill row by row.
+        surface.CarryAll();
         for (int y = rect.top; y < rect.bottom; ++y) {
             uint8_t* p = surface.Row(y) + rect.left * 3;
             for (int x = rect.left; x < rect.right; ++x, p += 3) {
@@ -196,6 +222,7 @@ void FillColour(ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour) 
     if (rect.left == 0 && rect.right >= surface.width) {
         if (surface.pending.word != word) surface.SettleAll();  // one value pends at a time
         MarkRows(surface.pending, surface.height, rect, word);
+        surface.DropCarried(rect.top, rect.bottom);
         return;
     }
     surface.SettleAll();

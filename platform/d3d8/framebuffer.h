@@ -40,6 +40,13 @@ struct ColourSurface {
     int pitch = 0;  // bytes
     AlignedBytes pixels;
     PendingRows pending;
+    // For a backend that shows the presented pixels themselves until the
+    // next Present (Backend::HoldsFrames): the picture shown, while drawing
+    // goes on in `pixels`. Its rows are copied over (carried) only where
+    // something other than a clear of whole rows comes to them first.
+    AlignedBytes shown;
+    std::vector<uint8_t> carried;  // 1: row still to be copied from `shown`
+    int carryCount = 0;
 
     uint8_t* Row(int y) const { return pixels.get() + static_cast<ptrdiff_t>(y) * pitch; }
     void Settle(int y) {
@@ -48,6 +55,11 @@ struct ColourSurface {
     void SettleAll();
     void SettleRow(int y);
     bool Pending(int y) const { return pending.count != 0 && pending.rows[y]; }
+    // Makes the presented pixels the shown ones, and draws on in the others
+    // as if they held the same picture.
+    void Flip();
+    void CarryAll();
+    void DropCarried(int top, int bottom);  // rows a clear writes whole
     // For a span that is to draw pixels [xs, xe) of a pending row: fills
     // what lies between them and the part drawn so far, to multiples of 16,
     // and takes them into the part. Returns the part as it was.
