@@ -842,6 +842,51 @@ TEST_F(DeviceTest, FullWidthClearsOfTwoColoursKeepTheirRows) {
             EXPECT_EQ(Pixel(frame, x, y), y < 2 ? 0xFF0000u : 0x0000FFu) << x << "," << y;
 }
 
+// The presentation keeps the device's presented buffer rather than a copy,
+// and the device draws on in another: frames presented without being looked
+// at must still carry every row that no clear wrote into the next, through
+// draws, clears of part of the target and frames that draw nothing, and the
+// picture shown must outlive the device.
+TEST_F(DeviceTest, FramesNotLookedAtCarryTheirPictureIntoTheNext) {
+    auto band = [](float top, float bottom, DWORD colour) {
+        return std::vector<ScreenVertex>{V(0, top, colour),     V(13, top, colour),
+                                         V(13, bottom, colour), V(0, top, colour),
+                                         V(13, bottom, colour), V(0, bottom, colour)};
+    };
+    auto present = [&] { ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK); };
+    constexpr uint32_t B = 0x0000FF, R = 0xFF0000, G = 0x00FF00, Y = 0xFFFF00;
+    for (const D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R8G8B8, D3DFMT_R5G6B5}) {
+        Open(13, 9, format, D3DFMT_D16);
+        auto expect = [&](const char* step, const std::vector<uint32_t>& frame,
+                          const uint32_t(&rows)[9]) {
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 13; ++x)
+                    ASSERT_EQ(Pixel(frame, x, y), rows[y])
+                        << step << ", format " << format << " at " << x << "," << y;
+        };
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+        DrawScreen(band(2, 4, 0xFFFF0000));
+        present();
+        DrawScreen(band(5, 7, 0xFF00FF00));  // no clear
+        present();
+        const D3DRECT top{0, 0, 13, 2};
+        device->Clear(1, &top, D3DCLEAR_TARGET, 0xFFFFFF00, 1.0f, 0);
+        present();
+        present();  // nothing drawn
+        expect("bands and yellow top", Frame(), {Y, Y, R, R, B, G, G, B, B});
+        // Cleared whole, then drawn into once; two frames drawing nothing.
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+        DrawScreen(band(6, 8, 0xFF00FF00));
+        present();
+        present();
+        present();
+        ASSERT_EQ(device->Release(), 0u);
+        device = nullptr;
+        expect("after the device", platform::ToXrgb8888(platform::headless::LastFrame()),
+               {B, B, B, B, B, B, G, G, B});
+    }
+}
+
 // ---- Transformed vertices: clipping ---------------------------------------------
 
 class ClipTest : public EverySpanWidth {

@@ -36,6 +36,10 @@ struct FrameImage {
     // across, whatever `pixels` holds there. Null: every row is in `pixels`.
     const unsigned char* clearedRows = nullptr;
     unsigned clearedWord = 0;
+    // `pixels` stay as they are until the next Present or ClosePresentation,
+    // for a backend that holds frames (Backend::HoldsFrames) to keep in
+    // place of a copy.
+    bool held = false;
 };
 
 // Our software device's Direct3D object; null for another SDK version than
@@ -78,6 +82,10 @@ public:
     // Whether Present takes rows that only a clear wrote as FrameImage's
     // clearedRows, so that the device need not fill them first.
     virtual bool FillsClearedRows() const { return false; }
+    // Whether Present would keep the frame's pixels, where they stay
+    // (FrameImage::held), rather than copy them; the device then draws the
+    // next frame in a second buffer. Only with FillsClearedRows.
+    virtual bool HoldsFrames() const { return false; }
 
     // Turns pending input into window messages (through PostInputMessage).
     // Called by PeekMessageA when the thread's queue holds nothing.

@@ -96,6 +96,10 @@ HRESULT Device::Create(Direct3D* creator, HWND focusWindow, const D3DPRESENT_PAR
         return D3DERR_NOTAVAILABLE;
     }
     created->presentationOpen_ = true;
+    // Without the second buffer every frame is copied by the backend.
+    if (platform::GetBackend().HoldsFrames())
+        created->backBuffer_.shown =
+            AllocateAligned(static_cast<size_t>(created->backBuffer_.pitchBytes) * height);
     created->record_.Configure(
         depthBits != 0 ? D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER : D3DCLEAR_TARGET, width, height);
     const char* fullFrames = std::getenv("TARVISK_FULL_FRAMES");
@@ -227,6 +231,7 @@ void Device::Run(const FrameCall& call) {
         return;
     }
     const DrawCall& draw = std::get<DrawCall>(call);
+    backBuffer_.CarryAll();
     DrawState drawState = MakeDrawState(draw.state, backBuffer_, depthBuffer_, draw.texture);
     DrawInput input;
     input.layout = draw.layout;
@@ -285,6 +290,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     platform::Backend& backend = platform::GetBackend();
     const bool unchanged = record_.Unchanged();
     if (!unchanged) RunHeld();
+    backBuffer_.CarryAll();
     // Rows drawn into since their clear are filled, so that every row
     // still pending holds nothing but the clear.
     backBuffer_.FillDrawnPendingRows();
@@ -310,7 +316,11 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     frame.height = backBuffer_.height;
     frame.pitch = backBuffer_.pitchBytes;
     frame.format = backBuffer_.format;
+    // Held by the backend, the pixels presented stay as they are until the
+    // next Present: drawing goes on in the other buffer.
+    frame.held = backendFills && backBuffer_.shown != nullptr;
     backend.Present(frame);
+    if (frame.held) backBuffer_.Flip();
     if (platform::FrameWatcher* watcher = platform::GetFrameWatcher()) watcher->FramePresented();
     return D3D_OK;
 }

@@ -116,6 +116,36 @@ void RowSurface::FillAllPending() {
     for (int y = 0; pending.count != 0 && y < height; ++y) FillIfPending(y);
 }
 
+void ColourSurface::FillAllPending() {
+    CarryAll();
+    RowSurface::FillAllPending();
+}
+
+void ColourSurface::Flip() {
+    std::swap(pixels, shown);
+    rows = pixels.get();
+    // Every row: a pending one's pixels were not written in either buffer,
+    // and a row filled later keeps what the shown one holds.
+    carried.assign(static_cast<size_t>(height), 1);
+    carryCount = height;
+}
+
+void ColourSurface::CarryAll() {
+    for (int y = 0; carryCount != 0 && y < height; ++y) {
+        if (carried[y] == 0) continue;
+        std::memcpy(Row(y), shown.get() + static_cast<ptrdiff_t>(y) * pitchBytes, pitchBytes);
+        carried[y] = 0;
+        --carryCount;
+    }
+}
+
+void ColourSurface::DropCarried(int top, int bottom) {
+    for (int y = top; carryCount != 0 && y < bottom; ++y) {
+        carryCount -= carried[y];
+        carried[y] = 0;
+    }
+}
+
 // The aligned forms of operator new and delete, which every C++ runtime has
 // (Windows' C runtime has no aligned_alloc).
 constexpr std::align_val_t kSurfaceAlignment{64};
@@ -168,6 +198,7 @@ void FillColour(ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour) 
     const int rowBytes = surface.width * surface.pixelBytes;
     if (surface.pixelBytes == 3) {
         // A 3-byte pixel does not tile 16 bytes: fill row by row.
+        surface.CarryAll();
         for (int y = rect.top; y < rect.bottom; ++y) {
             uint8_t* p = surface.Row(y) + rect.left * 3;
             for (int x = rect.left; x < rect.right; ++x, p += 3) {
@@ -182,6 +213,7 @@ void FillColour(ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour) 
     if (rect.left == 0 && rect.right >= surface.width) {
         if (surface.pending.word != word) surface.FillAllPending();  // one value pends at a time
         MarkRows(surface.pending, surface.height, rect, word);
+        surface.DropCarried(rect.top, rect.bottom);
         return;
     }
     surface.FillAllPending();

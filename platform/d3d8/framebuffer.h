@@ -71,6 +71,21 @@ struct RowSurface {
 struct ColourSurface : RowSurface {
     D3DFORMAT format = D3DFMT_UNKNOWN;
     AlignedBytes pixels;
+    // For a backend that shows the presented pixels themselves until the
+    // next Present (Backend::HoldsFrames): the picture shown, while drawing
+    // goes on in `pixels`. Its rows are copied over (carried) only where
+    // something other than a clear of whole rows comes to them first.
+    AlignedBytes shown;
+    std::vector<uint8_t> carried;  // 1: row still to be copied from `shown`
+    int carryCount = 0;
+
+    // As RowSurface's, with the rows still to be carried copied first.
+    void FillAllPending();
+    // Makes the presented pixels the shown ones, and draws on in the others
+    // as if they held the same picture.
+    void Flip();
+    void CarryAll();
+    void DropCarried(int top, int bottom);  // rows a clear writes whole
 };
 
 // Where the depth buffer starts in its storage. Large allocations start

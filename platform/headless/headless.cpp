@@ -22,6 +22,10 @@ struct Run {
     bool windowShown = false;
     std::vector<unsigned char> lastPixels;
     FrameImage lastFrame;
+    // The last frame while it is still only the device's (held).
+    bool held = false;
+    FrameImage heldFrame;
+    std::vector<unsigned char> heldCleared;
     // Rows of the copy that a fill left holding filledWord across: a row
     // that the next frame leaves to be filled with the same value already is.
     std::vector<unsigned char> filledRows;
@@ -61,6 +65,7 @@ public:
         try {
             lastPixels.reserve(static_cast<size_t>(width) * height * 4);
             filledRows.reserve(static_cast<size_t>(height));
+            heldCleared.reserve(static_cast<size_t>(height));
         } catch (const std::bad_alloc&) {
             if (why != nullptr) *why = "no memory";
             return false;
@@ -68,12 +73,41 @@ public:
         return true;
     }
     // The pictures F12 asked for are all written when the device goes.
-    void ClosePresentation() override { screenshots.Finish(); }
+    void ClosePresentation() override {
+        Shown();  // the device's pixels go with it
+        screenshots.Finish();
+    }
 
     bool FillsClearedRows() const override { return true; }
 
+    bool HoldsFrames() const override { return true; }
+
+    // A frame the device holds is copied only when someone looks at the
+    // screen, or before the device goes: most are never looked at.
     void Present(const FrameImage& frame) override {
         ++framesPresented;
+        held = frame.held;
+        if (!held) {
+            Copy(frame);
+            if (presentHook) presentHook(lastFrame);
+            return;
+        }
+        heldFrame = frame;
+        if (frame.clearedRows != nullptr) {
+            heldCleared.assign(frame.clearedRows, frame.clearedRows + frame.height);
+            heldFrame.clearedRows = heldCleared.data();
+        }
+        if (presentHook) presentHook(Shown());
+    }
+
+    // The picture on the screen, copied now if it is still the device's.
+    const FrameImage& Shown() {
+        if (held) Copy(heldFrame);
+        held = false;
+        return lastFrame;
+    }
+
+    void Copy(const FrameImage& frame) {
         const int rowBytes = frame.width * BytesPerPixel(frame.format);
         const bool sameShape = frame.width == lastFrame.width && frame.height == lastFrame.height &&
                                frame.format == lastFrame.format;
@@ -96,7 +130,7 @@ public:
         lastFrame.pitch = rowBytes;
         lastFrame.clearedRows = nullptr;  // the copy holds every row, filled
         lastFrame.clearedWord = 0;
-        if (presentHook) presentHook(lastFrame);
+        lastFrame.held = false;
     }
 
     void PumpEvents() override {
@@ -104,7 +138,7 @@ public:
     }
 
     // The copy of the last frame is the picture on the screen.
-    void SaveScreenshot() override { screenshots.Save(lastFrame); }
+    void SaveScreenshot() override { screenshots.Save(Shown()); }
 
     ScreenshotWriter screenshots;  // kept across resets: it owns a thread
 };
@@ -131,8 +165,11 @@ void SetIdleHook(std::function<void(unsigned)> hook) { Instance().idleHook = std
 HWND MirroredWindow() { return Instance().window; }
 bool MirroredWindowShown() { return Instance().windowShown; }
 unsigned FramesPresented() { return Instance().framesPresented; }
-const std::vector<unsigned char>& LastFramePixels() { return Instance().lastPixels; }
-FrameImage LastFrame() { return Instance().lastFrame; }
+const std::vector<unsigned char>& LastFramePixels() {
+    Instance().Shown();
+    return Instance().lastPixels;
+}
+FrameImage LastFrame() { return Instance().Shown(); }
 
 }  // namespace platform::headless
 
