@@ -3,7 +3,8 @@
 # What showing an 800 × 600 frame at 1280 × 960 costs the program and the X
 # server per frame, scaled here and put (the window-surface path), the put
 # alone, or scaled by the server (RENDER's nearest filter over a shared-memory
-# pixmap), on a private Xvfb screen of 1280 × 1024; and whether the server's
+# pixmap), and the program's cold write of the picture's rows alone, on a
+# private Xvfb screen of 1280 × 1024; and whether the server's
 # pixels are ours. Medians over ROUNDS alternated rounds of FRAMES frames, each followed
 # by a pause of PAUSE_US microseconds (none by default; 16000 for 60 a second).
 #   bench/x11_probe.sh [PROBE] [FRAMES] [ROUNDS] [PAUSE_US]

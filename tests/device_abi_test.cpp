@@ -9,10 +9,15 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "device_fixture.h"
 #include "platform/backend/backend.h"
+#if defined(TARVISK_THROUGH_SYSTEM_WRAPPER)
+#include "platform/gdi/forwarding_device.h"
+#include "platform/gdi/system_direct3d.h"
+#endif
 
 using namespace device_test;
 
@@ -34,6 +39,59 @@ int VtableSlot(Method method) {
     return static_cast<int>((r.pointer - 1) / sizeof(void*));
 }
 
+#if defined(__i386__)
+// On i686 each call goes through a few instructions of our own that push the
+// arguments, call, and note how far the stack pointer moved back: a method
+// in COM's calling convention (__stdcall) takes its own arguments off the
+// stack, four bytes for each and four for the object. A compiler's caller
+// would hide a method that does not, by restoring the stack from its frame.
+extern "C" uint32_t TarviskStdcallCall(const void* function, const void* object, uint32_t count,
+                                       const uint32_t* words);
+extern "C" {
+uint32_t tarviskStdcallTaken = 0;
+}
+asm(R"(
+    .text
+    .globl _TarviskStdcallCall
+_TarviskStdcallCall:
+    pushl %ebp
+    movl %esp, %ebp
+    pushl %esi
+    pushl %edi
+    movl 16(%ebp), %ecx
+    movl 20(%ebp), %esi
+1:  testl %ecx, %ecx
+    jz 2f
+    decl %ecx
+    pushl (%esi,%ecx,4)
+    jmp 1b
+2:  pushl 12(%ebp)
+    movl %esp, %edi
+    call *8(%ebp)
+    movl %esp, %ecx
+    subl %edi, %ecx
+    movl %ecx, _tarviskStdcallTaken
+    leal -8(%ebp), %esp
+    popl %edi
+    popl %esi
+    popl %ebp
+    ret
+)");
+
+// An argument as the word pushed for it: a reference is passed as its address.
+template <class A>
+uint32_t Word(A& argument) {
+    uint32_t word = 0;
+    if constexpr (std::is_reference_v<A>) {
+        word = reinterpret_cast<uintptr_t>(&argument);
+    } else {
+        static_assert(sizeof(A) == sizeof word);
+        std::memcpy(&word, &argument, sizeof word);
+    }
+    return word;
+}
+#endif
+
 // Slot k of object's table as the C function it is, bound to the object.
 template <class Signature>
 struct Slot;
@@ -44,7 +102,24 @@ struct Slot<R(Args...)> {
         using Function = R(STDMETHODCALLTYPE*)(Object*, Args...);
         void** table = *reinterpret_cast<void***>(object);
         const Function function = reinterpret_cast<Function>(table[k]);
+#if defined(__i386__)
+        return [object, function](Args... args) -> R {
+            const uint32_t words[] = {Word<Args>(args)..., 0};
+            tarviskStdcallTaken = 0;
+            const uint32_t result = TarviskStdcallCall(reinterpret_cast<const void*>(function),
+                                                       object, sizeof...(Args), words);
+            EXPECT_EQ(tarviskStdcallTaken, 4 * (1 + sizeof...(Args)))
+                << "the method did not take its own arguments off the stack";
+            if constexpr (!std::is_void_v<R>) {
+                static_assert(sizeof(R) <= sizeof result);
+                R value;
+                std::memcpy(&value, &result, sizeof value);
+                return value;
+            }
+        };
+#else
         return [object, function](Args... args) { return function(object, args...); };
+#endif
     }
 };
 
@@ -53,6 +128,7 @@ struct Objects {
     IDirect3DDevice8* device;
     IDirect3DTexture8* texture;      // managed, 4 × 4 with three levels
     IDirect3DVertexBuffer8* buffer;  // managed, three screen vertices
+    IDirect3DDevice8* owner;         // the device that made them (behind a wrapper)
 };
 
 struct Row {
@@ -130,7 +206,7 @@ std::vector<Row> ResourceRows(Interface* (*pick)(Objects&), D3DRESOURCETYPE type
             {
                 IDirect3DDevice8* device = nullptr;
                 EXPECT_EQ(Slot<HRESULT(IDirect3DDevice8**)>::Of(pick(o), k)(&device), D3D_OK);
-                EXPECT_EQ(device, o.device);
+                EXPECT_EQ(device, o.owner);
                 if (device != nullptr) device->Release();
             }),
         ROW(Interface, SetPrivateData,
@@ -194,6 +270,11 @@ class DeviceAbiTest : public DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
+#if defined(TARVISK_THROUGH_SYSTEM_WRAPPER)
+        // The wrapper that tarvisk.exe puts around the system's runtime, here
+        // around our device: every slot must reach the same method behind it.
+        d3d = platform::gdi::WrapSystemDirect3D(d3d, false);
+#endif
         Open(8, 8);
         ASSERT_EQ(device->CreateTexture(4, 4, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture),
                   D3D_OK);
@@ -212,7 +293,15 @@ protected:
         EXPECT_EQ(buffer->Release(), 0u);
         DeviceTest::TearDown();
     }
-    Objects All() { return {d3d, device, texture, buffer}; }
+    Objects All() {
+#if defined(TARVISK_THROUGH_SYSTEM_WRAPPER)
+        // Resources are the runtime's own, made by the device behind ours.
+        return {d3d, device, texture, buffer,
+                static_cast<platform::gdi::ForwardingDevice*>(device)->Inner()};
+#else
+        return {d3d, device, texture, buffer, device};
+#endif
+    }
 
     IDirect3DTexture8* texture = nullptr;
     IDirect3DVertexBuffer8* buffer = nullptr;

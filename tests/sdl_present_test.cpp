@@ -130,29 +130,35 @@ TEST(Scaler, BothWidthsMatchTheReferenceUpAndDown) {
         Size source, target;
     } cases[] = {{{800, 600}, {1280, 960}},  {{800, 600}, {933, 700}}, {{800, 600}, {640, 480}},
                  {{800, 600}, {2880, 2160}}, {{7, 5}, {37, 29}},       {{800, 600}, {13, 3}}};
+    // Rows 32-byte aligned (stored past the caches with AVX2) and not.
     for (const auto& c : cases)
-        for (const bool wide : {false, true}) {
-            if (wide && !Scaler::CanScaleWide()) continue;
-            SCOPED_TRACE(::testing::Message()
-                         << c.source.width << "x" << c.source.height << " to " << c.target.width
-                         << "x" << c.target.height << (wide ? " (AVX2)" : ""));
-            TestFrame frame(c.source.width, c.source.height);
-            const int pitch = c.target.width + 5;
-            std::vector<uint32_t> target(static_cast<size_t>(pitch) * c.target.height, 0xDEAD);
-            Scaler scaler(wide);
-            scaler.Scale(frame.pixels.data(), frame.pitchPixels * 4, frame.width, frame.height,
-                         target.data(), pitch * 4, c.target.width, c.target.height);
-            const SDL_Rect whole{0, 0, c.target.width, c.target.height};
-            int wrong = 0;
-            for (int y = 0; y < c.target.height; ++y) {
-                for (int x = 0; x < c.target.width; ++x)
-                    wrong += !FromSource(frame, ReferenceSource(frame, whole, x, y), 0,
-                                         target[y * pitch + x] & 0xFFFFFF);
-                for (int x = c.target.width; x < pitch; ++x)
-                    wrong += target[y * pitch + x] != 0xDEAD;
+        for (const bool wide : {false, true})
+            for (const bool aligned : {false, true}) {
+                if (wide && !Scaler::CanScaleWide()) continue;
+                SCOPED_TRACE(::testing::Message()
+                             << c.source.width << "x" << c.source.height << " to " << c.target.width
+                             << "x" << c.target.height << (wide ? " (AVX2)" : "")
+                             << (aligned ? " aligned" : ""));
+                TestFrame frame(c.source.width, c.source.height);
+                const int pitch = aligned ? (c.target.width + 15) / 8 * 8 : c.target.width + 5;
+                std::vector<uint32_t> storage(static_cast<size_t>(pitch) * c.target.height + 8,
+                                              0xDEAD);
+                uint32_t* target = storage.data();
+                while (reinterpret_cast<uintptr_t>(target) % 32 != (aligned ? 0 : 4)) ++target;
+                Scaler scaler(wide);
+                scaler.Scale(frame.pixels.data(), frame.pitchPixels * 4, frame.width, frame.height,
+                             target, pitch * 4, c.target.width, c.target.height);
+                const SDL_Rect whole{0, 0, c.target.width, c.target.height};
+                int wrong = 0;
+                for (int y = 0; y < c.target.height; ++y) {
+                    for (int x = 0; x < c.target.width; ++x)
+                        wrong += !FromSource(frame, ReferenceSource(frame, whole, x, y), 0,
+                                             target[y * pitch + x] & 0xFFFFFF);
+                    for (int x = c.target.width; x < pitch; ++x)
+                        wrong += target[y * pitch + x] != 0xDEAD;
+                }
+                EXPECT_EQ(wrong, 0);
             }
-            EXPECT_EQ(wrong, 0);
-        }
 }
 
 TEST(SurfacePainter, PaintsTheLetterboxAndFillsTheBarsOncePerSurface) {

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
-// What showing an 800 × 600 frame at 1280 × 960 costs this program and the X
-// server, per frame, three ways:
+// What showing an 800 × 600 frame at 1280 × 960 (or another picture size)
+// costs this program and the X server, per frame, four ways:
 //   put:    the frame scaled here (our scaler) into a shared-memory image and
 //           put into the window, as the window-surface path does;
 //   render: the frame copied unscaled into a shared-memory pixmap that the
 //           server scales into the window (RENDER, nearest filter);
 //   floor:  the put alone, the frame scaled before the clock starts: the least
-//           any way that hands the server the whole scaled picture costs it.
+//           any way that hands the server the scaled picture costs it;
+//   cold:   the same rows written once into memory that is not in the caches
+//           (no put): the least that writing them costs the program.
+// floor and cold take the first ROWS rows of the picture (all by default):
+// the rows a walk sends a frame (BM_RoomWalkShown counts them) give the
+// floors of its program, beside BM_RoomWalk's rendering, and of its server.
 // Each frame's picture differs from the last in every pixel, as when walking,
 // and each ends with a round trip, as SDL's window surface does. A pause
 // after each frame (16000 µs stands for 60 frames a second) lets the caches
@@ -14,8 +19,9 @@
 // whether the server's scaling gives our scaler's pixels (read back with
 // XGetImage).
 //
-// Usage: tarvisk-x11-probe SERVER_PID [FRAMES [ROUNDS [PAUSE_US]]], DISPLAY set;
-// bench/x11_probe.sh starts a private Xvfb and runs it.
+// Usage: tarvisk-x11-probe SERVER_PID [FRAMES [ROUNDS [PAUSE_US [WxH [ROWS]]]]],
+// DISPLAY set; bench/x11_probe.sh and bench/walk_floor.sh start a private Xvfb
+// and run it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -38,7 +44,7 @@
 namespace {
 
 constexpr int kFrameWidth = 800, kFrameHeight = 600;
-constexpr int kWidth = 1280, kHeight = 960;
+int pictureWidth = 1280, pictureHeight = 960;  // the picture, from the command line
 
 double ProgramSeconds() {
     timespec now{};
@@ -108,9 +114,18 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: tarvisk-x11-probe SERVER_PID [FRAMES [ROUNDS [PAUSE_US]]]\n");
+        std::fprintf(stderr,
+                     "usage: tarvisk-x11-probe SERVER_PID [FRAMES [ROUNDS [PAUSE_US [WxH "
+                     "[ROWS]]]]]\n");
         return 2;
     }
+    if (argc > 5 &&
+        (std::sscanf(argv[5], "%dx%d", &pictureWidth, &pictureHeight) != 2 || pictureWidth < 8 ||
+         pictureHeight < 1 || pictureWidth > 16384 || pictureHeight > 16384)) {
+        std::fprintf(stderr, "tarvisk-x11-probe: the picture is WxH, up to 16384 each\n");
+        return 2;
+    }
+    const int rows = argc > 6 ? std::clamp(std::atoi(argv[6]), 1, pictureHeight) : pictureHeight;
     const long server = std::atol(argv[1]);
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 600;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
@@ -138,14 +153,14 @@ int main(int argc, char** argv) {
     attributes.override_redirect = True;
     attributes.background_pixel = 0;
     const Window window =
-        XCreateWindow(display, RootWindow(display, screen), 0, 0, kWidth, kHeight, 0, depth,
-                      InputOutput, visual, CWOverrideRedirect | CWBackPixel, &attributes);
+        XCreateWindow(display, RootWindow(display, screen), 0, 0, pictureWidth, pictureHeight, 0,
+                      depth, InputOutput, visual, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(display, window);
     XSync(display, False);
     const GC gc = XCreateGC(display, window, 0, nullptr);
 
     SharedImage scaled, unscaled;
-    if (!scaled.Make(display, visual, depth, kWidth, kHeight) ||
+    if (!scaled.Make(display, visual, depth, pictureWidth, pictureHeight) ||
         !unscaled.Make(display, visual, depth, kFrameWidth, kFrameHeight)) {
         std::fprintf(stderr, "tarvisk-x11-probe: no shared-memory image\n");
         return 1;
@@ -159,8 +174,8 @@ int main(int argc, char** argv) {
         source = XRenderCreatePicture(display, pixmap, format, 0, nullptr);
         target = XRenderCreatePicture(display, window, format, 0, nullptr);
         XTransform transform{};  // window pixels to frame pixels
-        transform.matrix[0][0] = XDoubleToFixed(static_cast<double>(kFrameWidth) / kWidth);
-        transform.matrix[1][1] = XDoubleToFixed(static_cast<double>(kFrameHeight) / kHeight);
+        transform.matrix[0][0] = XDoubleToFixed(static_cast<double>(kFrameWidth) / pictureWidth);
+        transform.matrix[1][1] = XDoubleToFixed(static_cast<double>(kFrameHeight) / pictureHeight);
         transform.matrix[2][2] = XDoubleToFixed(1);
         XRenderSetPictureTransform(display, source, &transform);
         XRenderSetPictureFilter(display, source, const_cast<char*>(FilterNearest), nullptr, 0);
@@ -169,24 +184,37 @@ int main(int argc, char** argv) {
 
     std::vector<uint32_t> frame(static_cast<size_t>(kFrameWidth) * kFrameHeight);
     platform::sdl::Scaler scaler;
-    enum class Way { kPut, kRender, kFloor };
+    // Memory for the cold writes: far larger than the caches, each frame's
+    // rows written after all the others'.
+    const size_t rowBytes = static_cast<size_t>(pictureWidth) * 4;
+    const size_t coldRows = std::max<size_t>(rows, (size_t{512} << 20) / rowBytes);
+    std::vector<uint32_t> cold(coldRows * pictureWidth);
+    size_t coldNext = 0;
+    enum class Way { kPut, kRender, kFloor, kCold };
     auto show = [&](Way way, int n) {
         DrawFrame(&frame, n);  // the device's part: not counted
         if (way == Way::kFloor)
             scaler.Scale(frame.data(), kFrameWidth * 4, kFrameWidth, kFrameHeight, scaled.Row(0),
-                         scaled.image->bytes_per_line, kWidth, kHeight);
+                         scaled.image->bytes_per_line, pictureWidth, pictureHeight);
         const double start = ProgramSeconds();
+        if (way == Way::kCold) {
+            for (int y = 0; y < rows; ++y, coldNext = (coldNext + 1) % coldRows)
+                std::fill_n(&cold[coldNext * pictureWidth], pictureWidth, static_cast<uint32_t>(n));
+            return ProgramSeconds() - start;
+        }
         if (way == Way::kRender) {
             for (int y = 0; y < kFrameHeight; ++y)
                 std::memcpy(unscaled.Row(y), &frame[static_cast<size_t>(y) * kFrameWidth],
                             kFrameWidth * 4);
-            XRenderComposite(display, PictOpSrc, source, None, target, 0, 0, 0, 0, 0, 0, kWidth,
-                             kHeight);
+            XRenderComposite(display, PictOpSrc, source, None, target, 0, 0, 0, 0, 0, 0,
+                             pictureWidth, pictureHeight);
         } else {
             if (way == Way::kPut)
                 scaler.Scale(frame.data(), kFrameWidth * 4, kFrameWidth, kFrameHeight,
-                             scaled.Row(0), scaled.image->bytes_per_line, kWidth, kHeight);
-            XShmPutImage(display, window, gc, scaled.image, 0, 0, 0, 0, kWidth, kHeight, False);
+                             scaled.Row(0), scaled.image->bytes_per_line, pictureWidth,
+                             pictureHeight);
+            XShmPutImage(display, window, gc, scaled.image, 0, 0, 0, 0, pictureWidth,
+                         way == Way::kFloor ? rows : pictureHeight, False);
         }
         XSync(display, False);
         return ProgramSeconds() - start;
@@ -204,7 +232,7 @@ int main(int argc, char** argv) {
 
     int n = 0;
     std::vector<double> putProgram, putServer, renderProgram, renderServer, floorProgram,
-        floorServer;
+        floorServer, coldProgram;
     for (int round = 0; round < rounds; ++round) {  // alternated, against drifts in load
         const Cost put = measure(Way::kPut, &n);
         putProgram.push_back(put.program);
@@ -212,6 +240,7 @@ int main(int argc, char** argv) {
         const Cost floor = measure(Way::kFloor, &n);
         floorProgram.push_back(floor.program);
         floorServer.push_back(floor.server);
+        coldProgram.push_back(measure(Way::kCold, &n).program);
         if (!render) continue;
         const Cost byServer = measure(Way::kRender, &n);
         renderProgram.push_back(byServer.program);
@@ -221,22 +250,25 @@ int main(int argc, char** argv) {
     std::printf("| way | program ms/frame | X server ms/frame | pixels unlike ours |\n");
     std::printf("|---|---|---|---|\n");
     std::printf("| put (scaled here) | %.3f | %.3f | - |\n", Median(putProgram), Median(putServer));
-    std::printf("| floor (the put alone) | %.3f | %.3f | - |\n", Median(floorProgram),
-                Median(floorServer));
+    std::printf("| floor (the put alone, %d rows) | %.3f | %.3f | - |\n", rows,
+                Median(floorProgram), Median(floorServer));
+    std::printf("| cold (a cold write of those rows) | %.3f | - | - |\n", Median(coldProgram));
     if (!render) {
         std::printf("| render (scaled by the server) | - | - | no shared-memory pixmaps |\n");
         return 0;
     }
     // The same frame both ways, read back from the window.
     show(Way::kPut, ++n);
-    XImage* ours = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    XImage* ours =
+        XGetImage(display, window, 0, 0, pictureWidth, pictureHeight, AllPlanes, ZPixmap);
     show(Way::kRender, n);
-    XImage* theirs = XGetImage(display, window, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    XImage* theirs =
+        XGetImage(display, window, 0, 0, pictureWidth, pictureHeight, AllPlanes, ZPixmap);
     long unlike = -1;
     if (ours != nullptr && theirs != nullptr) {
         unlike = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < pictureHeight; ++y)
+            for (int x = 0; x < pictureWidth; ++x)
                 unlike +=
                     (XGetPixel(ours, x, y) & 0xFFFFFF) != (XGetPixel(theirs, x, y) & 0xFFFFFF);
     }

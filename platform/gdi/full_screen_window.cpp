@@ -13,6 +13,14 @@ const char kProperty[] = "TarviskFullScreenWindow";
 }  // namespace
 
 bool FullScreenWindow::TakeOver(HWND window, std::string* why, bool fullScreen) {
+    return Take(window, why, fullScreen, false);
+}
+
+bool FullScreenWindow::WatchKeys(HWND window, std::string* why) {
+    return Take(window, why, true, true);
+}
+
+bool FullScreenWindow::Take(HWND window, std::string* why, bool fullScreen, bool keysOnly) {
     const auto fail = [why](const char* reason) {
         if (why != nullptr) *why = reason;
         return false;
@@ -36,6 +44,8 @@ bool FullScreenWindow::TakeOver(HWND window, std::string* why, bool fullScreen) 
     }
     window_ = window;
     repaint_ = true;
+    keysOnly_ = keysOnly;
+    if (keysOnly_) return true;
     style_ = GetWindowLongPtrA(window, GWL_STYLE);
     exStyle_ = GetWindowLongPtrA(window, GWL_EXSTYLE);
     fullScreen_ = fullScreen;
@@ -105,7 +115,9 @@ void FullScreenWindow::Restore() {
     // own procedure is taken out.
     if (GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&Procedure))
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    const bool keysOnly = keysOnly_;
     Forget();
+    if (keysOnly) return;
     const LONG_PTR visible = GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE;
     SetWindowLongPtrA(window, GWL_STYLE, (style_ & ~static_cast<LONG_PTR>(WS_VISIBLE)) | visible);
     SetWindowLongPtrA(window, GWL_EXSTYLE, exStyle_ & ~static_cast<LONG_PTR>(WS_EX_TOPMOST));
@@ -120,6 +132,7 @@ void FullScreenWindow::Forget() {
     held_ = HeldKeys();
     fullScreen_ = true;
     placed_ = false;
+    keysOnly_ = false;
 }
 
 bool FullScreenWindow::Answered(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -141,6 +154,7 @@ LRESULT CALLBACK FullScreenWindow::Procedure(HWND window, UINT message, WPARAM w
     auto* self = static_cast<FullScreenWindow*>(GetPropA(window, kProperty));
     if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
     const WNDPROC original = self->original_;
+    if (self->keysOnly_) return self->WatchedKeys(window, message, wParam, lParam);
     switch (message) {
         case WM_SYSCHAR:
             if (self->Answered(message, wParam, lParam)) return 0;
@@ -197,6 +211,40 @@ LRESULT CALLBACK FullScreenWindow::Procedure(HWND window, UINT message, WPARAM w
             // nothing to give back.
             SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
             self->Forget();
+            break;
+        default: break;
+    }
+    return CallWindowProcA(original, window, message, wParam, lParam);
+}
+
+// The window of the system's runtime, which shapes it, toggles nothing and
+// shows its own cursor: only the held keys (and a demo's arrows) are watched.
+LRESULT FullScreenWindow::WatchedKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC original = original_;
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            // While a demo plays the arrows, the keyboard's are left out, as
+            // on our device.
+            if (platform::KeyboardArrowsIgnored() && platform::IsArrowKey(wParam)) {
+                if (((lParam >> 16) & 0xFF) != 0) return 0;
+                break;
+            }
+            if (message == WM_SYSKEYDOWN) break;
+            if (held_.Observe(message, wParam, lParam) != message) {
+                message = WM_KEYUP;
+                lParam &= ~static_cast<LPARAM>(1u << 29);  // Alt's bit: WM_KEYUP never has it
+            }
+            break;
+        case WM_KILLFOCUS: ReleaseHeldKeys(); break;
+        case WM_ACTIVATEAPP:
+            if (wParam == FALSE) ReleaseHeldKeys();
+            break;
+        case WM_NCDESTROY:
+            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+            Forget();
             break;
         default: break;
     }

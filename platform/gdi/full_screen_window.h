@@ -13,6 +13,9 @@
 // first, centred on its monitor, the cursor shown. Alt+Enter switches between
 // the two, before the window procedure sees it (desktop_keys.h); F12 goes on
 // to it, after the picture is asked for.
+//
+// Under the system's runtime, which shapes the window itself, only the keys
+// are watched (WatchKeys).
 #pragma once
 
 #include <windows.h>
@@ -34,6 +37,11 @@ public:
     // False, with the reason, for a handle that is not a live window or one
     // already taken over.
     bool TakeOver(HWND window, std::string* why, bool fullScreen = true);
+    // For the system's runtime, which shapes the window itself: only the
+    // held keys are watched and released, and a demo's arrows kept apart
+    // from the keyboard's (style, place, z-order, cursor and the keys
+    // Alt+Enter and F12 are the runtime's and the program's).
+    bool WatchKeys(HWND window, std::string* why);
     // Full screen or a window, for the window taken over.
     void SetFullScreen(bool fullScreen);
     bool FullScreen() const { return fullScreen_; }
@@ -67,6 +75,10 @@ private:
     RECT rect_{};
     HeldKeys held_;
     bool repaint_ = true;
+    bool Take(HWND window, std::string* why, bool fullScreen, bool keysOnly);
+    LRESULT WatchedKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    bool keysOnly_ = false;
     bool fullScreen_ = true;
     bool placed_ = false;  // windowRect_ holds the window's place as a window
     RECT windowRect_{};

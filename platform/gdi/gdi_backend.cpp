@@ -8,21 +8,20 @@
 // monitor's own rate. With TARVISK_WINDOWED=1 the window starts as a window;
 // Alt+Enter switches, F12 saves the picture on the screen (screenshot.h).
 #include <windows.h>
-#include <mmsystem.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/desktop_keys.h"
-#include "platform/backend/frame_watch.h"
 #include "platform/backend/retrace_pacer.h"
 #include "platform/backend/screenshot.h"
 #include "platform/gdi/draw_frame.h"
 #include "platform/gdi/full_screen_window.h"
+#include "platform/gdi/retrace_wait.h"
 #include "platform/gdi/system_direct3d.h"
-#include "platform/gdi/watched_direct3d.h"
 
 namespace platform::gdi {
 namespace {
@@ -30,16 +29,6 @@ namespace {
 // Set while the program loads, before WinMain: the start for "time to the
 // first frame" in the presentation statistics.
 const RetracePacer::Clock::time_point kProgramStart = RetracePacer::Clock::now();
-
-// Sleeps until the deadline. Sleep counts in the system timer's ticks,
-// 15.6 ms unless a finer period is asked for (OpenPresentation does).
-void WaitUntil(RetracePacer::Clock::time_point deadline) {
-    for (;;) {
-        const auto left = deadline - RetracePacer::Clock::now();
-        if (left <= RetracePacer::Clock::duration::zero()) return;
-        Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
-    }
-}
 
 class GdiBackend final : public Backend {
 public:
@@ -52,27 +41,42 @@ public:
     }
 
     // The system's Direct3D 8, or ours where the system has none (or where
-    // TARVISK_DEVICE asks for it). The choice is said on stderr.
+    // TARVISK_DEVICE asks for it). Left to the machine, ours also for
+    // TARVISK_WINDOWED=1, and where the system's offers no 800 x 600 mode the
+    // program takes, or cannot make the device (system_direct3d.h says so
+    // then). The choice, and why, is said on stderr in one line.
     IDirect3D8* CreateDirect3D(UINT sdkVersion) override {
         bool known = true;
         const DeviceChoice choice = ChosenDevice(std::getenv("TARVISK_DEVICE"), &known);
         if (!known) std::fputs("tarvisk: TARVISK_DEVICE is system, software or auto\n", stderr);
-        // A window, and switching to one, need our device: the system's would
-        // need a reset with the program's states restored.
-        bool windowedKnown = true;
-        const bool windowed = StartsWindowed(std::getenv("TARVISK_WINDOWED"), &windowedKnown);
-        if (choice == DeviceChoice::System || (choice == DeviceChoice::Automatic && !windowed)) {
-            if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
-                std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
-                // A demo watches its frames, as it does our device's.
-                return GetFrameWatcher() != nullptr ? WatchDirect3D(system) : system;
-            }
-            if (choice == DeviceChoice::System) {
+        const char* why = "";
+        if (choice == DeviceChoice::System) {
+            IDirect3D8* system = CreateSystemDirect3D(sdkVersion);
+            if (system == nullptr) {
                 std::fputs("tarvisk: device: the system has no Direct3D 8\n", stderr);
                 return nullptr;
             }
+            std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
+            return WrapSystemDirect3D(system, false);
         }
-        std::fputs("tarvisk: device: our software device, presented with GDI\n", stderr);
+        // A window, and switching to one, need our device: the system's
+        // would need a reset between a window and full screen.
+        bool windowedKnown = true;
+        const bool windowed = StartsWindowed(std::getenv("TARVISK_WINDOWED"), &windowedKnown);
+        if (choice == DeviceChoice::Automatic && windowed) {
+            why =
+                " (TARVISK_WINDOWED=1: the system's Direct3D 8 would need a reset to switch "
+                "between a window and full screen)";
+        } else if (choice == DeviceChoice::Automatic) {
+            if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
+                if (OffersMode(system, 800, 600)) return WrapSystemDirect3D(system, true);
+                system->Release();
+                why =
+                    " (the system's Direct3D 8 offers no 800 x 600 mode in a format the "
+                    "program takes)";
+            }
+        }
+        std::fprintf(stderr, "tarvisk: device: our software device, presented with GDI%s\n", why);
         return CreateSoftwareDirect3D(sdkVersion);
     }
 
@@ -89,9 +93,7 @@ public:
         }
         if (!window_.TakeOver(window, why, fullScreen_)) return false;
         window_.OnScreenshotKey([this] { SaveScreenshot(); });
-        // Without it a wait of 16.7 ms lasts two ticks of 15.6 ms, and the
-        // rate would be 32 Hz.
-        finerTimer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+        finerTimer_.emplace();
         pacer_.Restart();
         stats_ = PresentStatistics();
         drawn_ = false;
@@ -108,8 +110,7 @@ public:
         window_.Restore();
         shown_ = FrameImage();
         screenshots_.Finish();
-        if (finerTimer_) timeEndPeriod(1);
-        finerTimer_ = false;
+        finerTimer_.reset();
     }
 
     void Present(const FrameImage& frame) override {
@@ -152,7 +153,7 @@ public:
 private:
     FullScreenWindow window_;
     bool open_ = false;
-    bool finerTimer_ = false;
+    std::optional<FinerTimer> finerTimer_;
     bool drawn_ = false;  // the last frame is in the window, at this size
     LONG drawnWidth_ = 0, drawnHeight_ = 0;
     RetracePacer pacer_;

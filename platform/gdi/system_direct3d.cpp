@@ -1,16 +1,102 @@
 // SPDX-License-Identifier: MIT
 #include "platform/gdi/system_direct3d.h"
 
-#include <cstring>
+#include <cstdio>
+#include <new>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/frame_watch.h"
+#include "platform/gdi/forwarding_direct3d.h"
+#include "platform/gdi/system_device.h"
 
 namespace platform::gdi {
+namespace {
+
+// ASCII letters in any case, whatever the locale.
+bool Is(const char* setting, const char* word) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    for (; *setting != '\0' && *word != '\0'; ++setting, ++word)
+        if (lower(*setting) != *word) return false;
+    return *setting == *word;
+}
+
+class SystemDirect3D final : public ForwardingDirect3D {
+public:
+    SystemDirect3D(IDirect3D8* system, bool fallBack)
+        : ForwardingDirect3D(system), fallBack_(fallBack) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+        if (object == nullptr) return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IDirect3D8) {
+            *object = static_cast<IDirect3D8*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return inner_->QueryInterface(riid, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    HRESULT STDMETHODCALLTYPE CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
+                                           DWORD behaviour, D3DPRESENT_PARAMETERS* parameters,
+                                           IDirect3DDevice8** device) override {
+        if (device == nullptr || parameters == nullptr) return D3DERR_INVALIDCALL;
+        *device = nullptr;
+        const D3DPRESENT_PARAMETERS asked = *parameters;
+        IDirect3DDevice8* system = nullptr;
+        const HRESULT result =
+            inner_->CreateDevice(adapter, type, focusWindow, behaviour, parameters, &system);
+        if (SUCCEEDED(result) && system != nullptr) {
+            auto* ours = new (std::nothrow) SystemDevice(system, this, asked);
+            if (ours == nullptr) {
+                system->Release();
+                return E_OUTOFMEMORY;
+            }
+            *device = ours;
+            // A demo starts with the presentation, as on our device.
+            if (FrameWatcher* watcher = GetFrameWatcher())
+                watcher->PresentationOpened(asked.hDeviceWindow != nullptr ? asked.hDeviceWindow
+                                                                           : focusWindow);
+            // A forced choice was said when it was made.
+            if (fallBack_)
+                std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
+            return result;
+        }
+        if (!fallBack_) return FAILED(result) ? result : D3DERR_NOTAVAILABLE;
+        std::fprintf(stderr,
+                     "tarvisk: device: our software device, presented with GDI (the system's "
+                     "Direct3D 8 could not create the device: 0x%08lX)\n",
+                     static_cast<unsigned long>(result));
+        IDirect3D8* software = CreateSoftwareDirect3D(D3D_SDK_VERSION);
+        if (software == nullptr) return E_OUTOFMEMORY;
+        *parameters = asked;
+        const HRESULT made =
+            software->CreateDevice(adapter, type, focusWindow, behaviour, parameters, device);
+        software->Release();  // the device holds its own
+        return made;
+    }
+
+private:
+    ~SystemDirect3D() override { inner_->Release(); }
+
+    ULONG refs_ = 1;
+    bool fallBack_;
+};
+
+}  // namespace
 
 DeviceChoice ChosenDevice(const char* setting, bool* known) {
     *known = true;
-    if (setting == nullptr || *setting == '\0' || std::strcmp(setting, "auto") == 0)
+    if (setting == nullptr || *setting == '\0' || Is(setting, "auto"))
         return DeviceChoice::Automatic;
-    if (std::strcmp(setting, "system") == 0) return DeviceChoice::System;
-    if (std::strcmp(setting, "software") == 0) return DeviceChoice::Software;
+    if (Is(setting, "system")) return DeviceChoice::System;
+    if (Is(setting, "software")) return DeviceChoice::Software;
     *known = false;
     return DeviceChoice::Automatic;
 }
@@ -31,6 +117,31 @@ IDirect3D8* CreateSystemDirect3D(UINT sdkVersion) {
     // The library stays loaded for as long as its object lives: to the end.
     if (direct3d == nullptr) FreeLibrary(library);
     return direct3d;
+}
+
+bool OffersMode(IDirect3D8* direct3d, UINT width, UINT height) {
+    const UINT count = direct3d->GetAdapterModeCount(D3DADAPTER_DEFAULT);
+    for (UINT i = 0; i < count; ++i) {
+        D3DDISPLAYMODE mode{};
+        if (FAILED(direct3d->EnumAdapterModes(D3DADAPTER_DEFAULT, i, &mode))) continue;
+        if (mode.Width != width || mode.Height != height) continue;
+        switch (mode.Format) {
+            case D3DFMT_R8G8B8:
+            case D3DFMT_X8R8G8B8:
+            case D3DFMT_R5G6B5:
+            case D3DFMT_X1R5G5B5:
+            case D3DFMT_X4R4G4B4: return true;
+            default: break;
+        }
+    }
+    return false;
+}
+
+IDirect3D8* WrapSystemDirect3D(IDirect3D8* system, bool fallBack) {
+    if (system == nullptr) return nullptr;
+    auto* wrapped = new (std::nothrow) SystemDirect3D(system, fallBack);
+    if (wrapped == nullptr) system->Release();
+    return wrapped;
 }
 
 }  // namespace platform::gdi

@@ -65,14 +65,19 @@ void Scaler::Prepare(int sourceWidth, int sourceHeight, int width, int height) {
     }
 }
 
-void Scaler::ScaleRow(const uint32_t* source, uint32_t* target) const {
+void Scaler::ScaleRow(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitch, int copies,
+                      bool streamed) const {
     int done = 0;
     if (wide_) {
-        ScaleRowAvx2(source, target, width_, columns_.data(), groupStart_.data(),
-                     groupLanes_.data());
+        ScaleRowAvx2(source, target, targetPitch, copies, streamed, width_, columns_.data(),
+                     groupStart_.data(), groupLanes_.data());
         done = width_ / 8 * 8;
     }
-    for (int x = done; x < width_; ++x) target[x] = source[columns_[x]];
+    auto* targetBytes = reinterpret_cast<unsigned char*>(target);
+    for (int copy = 0; copy < copies; ++copy) {
+        auto* out = reinterpret_cast<uint32_t*>(targetBytes + copy * targetPitch);
+        for (int x = done; x < width_; ++x) out[x] = source[columns_[x]];
+    }
 }
 
 std::pair<int, int> Scaler::Scale(const uint32_t* source, ptrdiff_t sourcePitch, int sourceWidth,
@@ -89,14 +94,21 @@ std::pair<int, int> Scaler::Scale(const uint32_t* source, ptrdiff_t sourcePitch,
     const int bottom = static_cast<int>(end - rows_.begin());
     const auto* sourceBytes = reinterpret_cast<const unsigned char*>(source);
     auto* targetBytes = reinterpret_cast<unsigned char*>(target);
+    const bool streamed =
+        wide_ &&
+        (reinterpret_cast<uintptr_t>(target) | static_cast<uintptr_t>(targetPitch)) % 32 == 0;
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int y = top; y < bottom; ++y) {
+    for (int y = top; y < bottom;) {
+        int copies = 1;
+        while (y + copies < bottom && rows_[y + copies] == rows_[y]) ++copies;
         auto* out = reinterpret_cast<uint32_t*>(targetBytes + y * targetPitch);
-        if (y > top && rows_[y] == rows_[y - 1]) {
-            std::memcpy(out, targetBytes + (y - 1) * targetPitch, rowBytes);
-            continue;
-        }
-        ScaleRow(reinterpret_cast<const uint32_t*>(sourceBytes + rows_[y] * sourcePitch), out);
+        ScaleRow(reinterpret_cast<const uint32_t*>(sourceBytes + rows_[y] * sourcePitch), out,
+                 targetPitch, streamed ? copies : 1, streamed);
+        // Streamed rows are not read back; others are copied from the cache.
+        if (!streamed)
+            for (int copy = 1; copy < copies; ++copy)
+                std::memcpy(targetBytes + (y + copy) * targetPitch, out, rowBytes);
+        y += copies;
     }
     return {top, bottom};
 }

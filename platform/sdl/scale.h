@@ -30,8 +30,11 @@ std::vector<int32_t> NearestMap(int sourceCount, int count);
 const uint32_t* XrgbPixels(const FrameImage& frame, std::vector<uint32_t>* store, int* pitch);
 
 // Scales 32-bit pixels. The maps are made once per pair of sizes; each
-// source row is scaled once and copied to the further output rows it
-// covers. Pitches are in bytes.
+// source row is scaled once. With AVX2 into rows 32-byte aligned, it goes
+// straight into every output row that shows it, past the caches (the program
+// never reads the picture back, and the X server's copy of a large one comes
+// from memory either way); otherwise it is scaled into the first and copied
+// to the rest, which is faster with ordinary stores. Pitches are in bytes.
 class Scaler {
 public:
     // `wide`: eight pixels a step with AVX2; by default where the processor has it.
@@ -47,7 +50,10 @@ public:
 
 private:
     void Prepare(int sourceWidth, int sourceHeight, int width, int height);
-    void ScaleRow(const uint32_t* source, uint32_t* target) const;
+    // Into `copies` output rows from `target` on, one pitch apart; more than
+    // one only when `streamed`.
+    void ScaleRow(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitch, int copies,
+                  bool streamed) const;
 
     int sourceWidth_ = 0, sourceHeight_ = 0, width_ = 0, height_ = 0;
     std::vector<int32_t> columns_, rows_;
@@ -59,8 +65,11 @@ private:
     bool wide_;
 };
 
-// The eight-wide row step, for processors with AVX2 (scale_avx2.cpp).
-void ScaleRowAvx2(const uint32_t* source, uint32_t* target, int width, const int32_t* columns,
-                  const int32_t* groupStart, const int32_t* groupLanes);
+// The eight-wide row step, for processors with AVX2 (scale_avx2.cpp): the
+// first width / 8 groups of eight pixels of one output row, or, `streamed`
+// (target and pitch 32-byte aligned), of `copies` rows with streaming stores.
+void ScaleRowAvx2(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitch, int copies,
+                  bool streamed, int width, const int32_t* columns, const int32_t* groupStart,
+                  const int32_t* groupLanes);
 
 }  // namespace platform::sdl

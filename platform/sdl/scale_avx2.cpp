@@ -2,7 +2,8 @@
 // The scaler's row step eight pixels at a time, for processors with AVX2
 // (chosen at run time by Scaler): one load and a permute where the eight
 // sources lie within one load, which is every group when scaling up; a
-// gather elsewhere. This file alone is compiled with -mavx2 and defines
+// gather elsewhere. Streamed, each group goes past the caches into every
+// output row that shows its source row. This file alone is compiled with -mavx2 and defines
 // nothing else: no AVX2 code can stand in for a function used elsewhere.
 #include <immintrin.h>
 
@@ -10,8 +11,10 @@
 
 namespace platform::sdl {
 
-void ScaleRowAvx2(const uint32_t* source, uint32_t* target, int width, const int32_t* columns,
-                  const int32_t* groupStart, const int32_t* groupLanes) {
+void ScaleRowAvx2(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitch, int copies,
+                  bool streamed, int width, const int32_t* columns, const int32_t* groupStart,
+                  const int32_t* groupLanes) {
+    auto* targetBytes = reinterpret_cast<unsigned char*>(target);
     const int groups = width / 8;
     for (int g = 0; g < groups; ++g) {
         __m256i pixels;
@@ -26,8 +29,15 @@ void ScaleRowAvx2(const uint32_t* source, uint32_t* target, int width, const int
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + g * 8));
             pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(source), at, 4);
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + g * 8), pixels);
+        if (streamed) {
+            for (int copy = 0; copy < copies; ++copy)
+                _mm256_stream_si256(
+                    reinterpret_cast<__m256i*>(targetBytes + copy * targetPitch) + g, pixels);
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(target) + g, pixels);
+        }
     }
+    if (streamed) _mm_sfence();
 }
 
 }  // namespace platform::sdl

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/hangup.h"
+#include "platform/sdl/wayland_seat.h"
 #include "platform/sdl/x11_display.h"
 
 namespace platform::sdl {
@@ -82,6 +83,10 @@ bool VideoStart::Ready() {
     if (!DisplayNamed("DISPLAY") && !DisplayNamed("WAYLAND_DISPLAY"))
         note("DISPLAY and WAYLAND_DISPLAY are not set");
     for (const std::string& driver : CandidateDrivers()) {
+        if (driver == "wayland" && ProbeWaylandSeat() == WaylandSeat::kNone) {
+            note("wayland: the compositor offers no seat (no keyboard)");
+            continue;
+        }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
         if (driver == "x11") KeepToTheScreenNamed();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {

@@ -311,9 +311,10 @@ TEST_F(Demo, AnMp4AndAWebMHoldEveryFrameAtSixtyASecond) {
         EXPECT_EQ(rate.num, 60 * rate.den);
         EXPECT_EQ(decoded.width, c.width);
         EXPECT_EQ(decoded.height, c.height);
-        if (c.width == 800)
+        if (c.width == 800) {
             EXPECT_LT(MeanDifference(decoded, ReadPng(dir / "pictures" / "frame-000045.png")),
                       kTolerance);
+        }
         fs::remove_all(dir / "pictures");
     }
 }

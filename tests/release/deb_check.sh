@@ -5,7 +5,8 @@
 # by scripts/deb/build, with 2 jobs, unless DEB is given): packed again a
 # second later, the same bytes; its control fields; its file list; lintian's
 # verdict (--pedantic: no error, no warning); then unpacked into a throwaway
-# root, the replay tool and the launcher run from there. Skips (77) where
+# root, the replay tool and the launcher run from there. And debian/control's
+# Build-Depends are what scripts/deps release installs. Skips (77) where
 # debhelper is missing (scripts/deps installs it).
 set -euo pipefail
 root=$1
@@ -14,6 +15,16 @@ trap 'rm -rf "$work"' EXIT
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 version=$("$root/scripts/version")
+
+# What debian/control asks to build with is what scripts/deps release
+# installs (its run and release sets; pkg-config brings pkgconf).
+sets=$(awk '/^(run|release)=\(/ {inside = 1} inside {print} inside && /\)/ {inside = 0}' "$root/scripts/deps")
+for package in $(sed -n '/^Build-Depends:/,/^[A-Z][a-z-]*:/p' "$root/debian/control" |
+  grep '^ ' | sed 's/[ ,]//g; s/(.*//'); do
+  case $package in debhelper-compat) package=debhelper ;; pkgconf) package=pkg-config ;; esac
+  [[ " $(echo $sets | tr '()' '  ') " == *" $package "* ]] ||
+    fail "debian/control's Build-Depends names $package, which scripts/deps release does not install"
+done
 
 if [ -n "${2:-}" ]; then
   deb=$2

@@ -73,6 +73,9 @@ grep -q "Windows 7, 8, 8.1, 10 or 11" "$work/windows/$windows_dir/README.txt" ||
   { echo "the Windows README does not name the systems of the manifest"; status=1; }
 grep -q "glibc 2.34" "$work/linux/$linux_dir/README.txt" ||
   { echo "the Linux README does not name the glibc it needs"; status=1; }
+# Notepad and a console show the Windows README without wrapping: 80 columns.
+long=$(tr -d '\r' <"$work/windows/$windows_dir/README.txt" | awk 'length > 80 { print NR }')
+[ -z "$long" ] || { echo "the Windows README's lines longer than 80: $long"; status=1; }
 
 # Started in the folder, with no --dir: the textures are the folder's own.
 # Where Wine cannot run the executable (77), what was checked above still counts.

@@ -107,19 +107,39 @@ set_tests_properties(windows.full_disk PROPERTIES
 # without d3d8.dll, it is scaled between black bars, and Alt+F4 ends the run.
 # On Wine's own d3d8.dll, full screen at 800 × 600, it is frame 1 but for
 # texel edges.
-foreach(run "800x600 software escape" "1920x1080 fallback alt+F4" "800x600 system escape")
+# On a 1024 × 768 screen, whose one mode Wine's d3d8.dll offers, the automatic
+# choice passes over that runtime.
+foreach(run "800x600 software escape" "1920x1080 fallback alt+F4" "800x600 system escape"
+        "1024x768 auto escape")
   string(REPLACE " " ";" run ${run})
   list(GET run 0 size)
   list(GET run 1 device)
   set(name windows.wine_walk_${size})
   if(device STREQUAL "system")
     set(name ${name}_system_d3d8)
+  elseif(device STREQUAL "auto")
+    set(name ${name}_auto)
   endif()
   add_test(NAME ${name}
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_walk.sh $<TARGET_FILE:tarvisk>
             $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets ${run})
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 endforeach()
+
+# ... and forced, that runtime fails there as the program has it.
+add_test(NAME windows.wine_1024x768_system_d3d8_fails
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_system_no_mode.sh $<TARGET_FILE:tarvisk>
+          ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(windows.wine_1024x768_system_d3d8_fails PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+
+# Alt+Tab on Wine's own d3d8.dll: another program takes the keyboard for three
+# seconds, and the walk comes back where it was, at next to no cost meanwhile.
+add_test(NAME windows.wine_alt_tab_system_d3d8
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_alt_tab.sh $<TARGET_FILE:tarvisk>
+          $<TARGET_FILE:tarvisk-replay> $<TARGET_FILE:focus_thief> ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(windows.wine_alt_tab_system_d3d8 PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 
 # TARVISK_WINDOWED=1 on our device: the window's picture is F12's, Alt+Enter
 # both ways; and F12 in the replay tool's key script.
@@ -145,3 +165,37 @@ add_test(NAME windows.release
           ${CMAKE_BINARY_DIR})
 set_tests_properties(windows.release PROPERTIES
   FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# Another program that takes the keyboard for a while, then gives it back.
+add_executable(focus_thief ${CMAKE_CURRENT_LIST_DIR}/focus_thief.cpp)
+set_target_properties(focus_thief PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_link_libraries(focus_thief PRIVATE user32)
+
+# The slot and calling-convention test again, through the wrapper that the
+# program puts around the system's Direct3D 8, wrapped around our device.
+add_executable(system_wrapper_abi_test ${CMAKE_CURRENT_SOURCE_DIR}/device_abi_test.cpp)
+set_target_properties(system_wrapper_abi_test PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_compile_definitions(system_wrapper_abi_test PRIVATE TARVISK_THROUGH_SYSTEM_WRAPPER)
+target_link_libraries(system_wrapper_abi_test PRIVATE tarvisk_gdi_parts tarvisk_backend_headless
+                      tarvisk_win32_seams tarvisk_test_support gtest_main)
+add_test(NAME windows.system_wrapper_abi
+  COMMAND ${WINE_SCRIPT} run ${WINE_STATE} $<TARGET_FILE:system_wrapper_abi_test>)
+set_tests_properties(windows.system_wrapper_abi PROPERTIES
+  FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77)
+
+# Not a test: what the wrapper adds to a frame's calls (bench/windows/).
+add_executable(wrapper_cost ${CMAKE_SOURCE_DIR}/bench/windows/wrapper_cost.cpp)
+set_target_properties(wrapper_cost PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+target_link_libraries(wrapper_cost PRIVATE tarvisk_gdi_parts tarvisk_backend_headless
+                      tarvisk_win32_seams tarvisk_platform_testing)
+
+# The system's device lost and back through the wrapper, and paced, with a
+# stand-in for the runtime around our device.
+add_executable(system_device_test ${CMAKE_CURRENT_LIST_DIR}/system_device_test.cpp)
+set_target_properties(system_device_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_link_libraries(system_device_test PRIVATE tarvisk_gdi_parts tarvisk_backend_headless
+                      tarvisk_win32_seams tarvisk_test_support gtest_main winmm)
+add_test(NAME windows.system_device
+  COMMAND ${WINE_SCRIPT} run ${WINE_STATE} $<TARGET_FILE:system_device_test>)
+set_tests_properties(windows.system_device PROPERTIES FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77)

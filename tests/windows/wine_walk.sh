@@ -13,12 +13,17 @@
 #             800 × 600 screen, scaled elsewhere) with black bars around it
 #   fallback  no choice made, and Wine's d3d8.dll switched off: the same as
 #             software
+#   auto      TARVISK_DEVICE=Auto (in any case) on a screen whose only mode is
+#             not 800 x 600, which Wine's d3d8.dll cannot give: the same as
+#             software, and stderr says why
 #   system    Wine's own d3d8.dll, full screen on an 800 × 600 screen: its
 #             depth line (it offers no D32), and the first screenshot within
 #             8 levels of the replay's frame 1 on at least 99.9 % of the
-#             pixels (the two rasterisers round texel edges apart)
+#             pixels (the two rasterisers round texel edges apart), and no
+#             more than 61 frames a second (Wine's runtime waits for no
+#             retrace: our wrapper paces it)
 # Usage: wine_walk.sh PROGRAM REPLAY ASSETS WIDTHxHEIGHT [DEVICE [ENDING]]
-#        (DEVICE software, fallback or system; ENDING escape or alt+F4)
+#        (DEVICE software, fallback, auto or system; ENDING escape or alt+F4)
 set -uo pipefail
 program=$1
 replay=$2
@@ -56,6 +61,9 @@ if [ "$device" = fallback ]; then
   # No d3d8.dll to be found, and no choice made: our device all the same.
   export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;d3d8=d"
   device=software
+elif [ "$device" = auto ]; then
+  export TARVISK_DEVICE=Auto
+  device=software reason="offers no 800 x 600 mode"
 else
   export TARVISK_DEVICE=$device
 fi
@@ -104,11 +112,17 @@ expected_log=$(printf '%s\r\n' "InitialiseD3D Started..." \
 tail -n 5 log.txt | grep -c -E $'^\t(Start Time \\(ms\\)|End Time \\(ms\\)|Duration \\(s\\)|Total Frame Count|Average FPS): -?[0-9]+\r$' |
   grep -qx 5 || fail "the statistics lines are not as they should be"
 grep -q "device: $device_line" "$work/stderr" || fail "the device is not $device_line"
+[ -z "${reason:-}" ] || grep -q "device: $device_line.*$reason" "$work/stderr" ||
+  fail "stderr does not say that the system's runtime $reason"
 sed -n 's/^tarvisk: //p' "$work/stderr"
 if [ "$device" = software ]; then
   grep -q 'present intervals' "$work/stderr" || fail "no presentation statistics"
   # Never faster than the retrace. (Wine's runtime on Xvfb waits for none.)
   check_frame_count log.txt || fail "$why"
+else
+  fps=$(sed -n 's/^\tAverage FPS: \([0-9]*\)\r$/\1/p' log.txt)
+  echo "average: $fps frames a second"
+  [ -n "$fps" ] && [ "$fps" -le 61 ] || fail "more than 61 frames a second"
 fi
 
 # Where the picture should be: as large as fits with its 4:3 shape, centred.

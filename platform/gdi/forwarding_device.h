@@ -1,83 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The system's Direct3D 8 with a frame watcher (platform/backend/frame_watch.h)
-// told of its device's presentation and frames, as our device tells it: a
-// demo is then recorded and played on the system's runtime too. Every other
-// call is handed on unchanged; the objects the runtime makes (textures,
-// buffers, surfaces) are its own. While a demo plays, the keyboard's arrow
-// keys are left out of the device window's messages, as on our device.
-#include "platform/gdi/watched_direct3d.h"
+// An IDirect3DDevice8 that hands every call, slot for slot, to another
+// device: the base of a wrapper that changes a few of them. IUnknown's three
+// are the wrapper's own.
+#pragma once
 
-#include "platform/backend/frame_watch.h"
+#include <windows.h>
+#include <d3d8.h>
 
 namespace platform::gdi {
-namespace {
 
-// Counts its own references and holds one on the object it wraps.
-template <class Interface>
-class Forwarder : public Interface {
+class ForwardingDevice : public IDirect3DDevice8 {
 public:
-    Forwarder(Interface* inner, const IID& id) : inner_(inner), id_(id) {}
-    virtual ~Forwarder() { inner_->Release(); }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-        if (object == nullptr) return E_POINTER;
-        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, id_)) {
-            *object = this;
-            AddRef();
-            return S_OK;
-        }
-        return inner_->QueryInterface(riid, object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
-
-protected:
-    Interface* inner_;
-    const IID& id_;
-
-private:
-    LONG references_ = 1;
-};
-
-// The device window's procedure while a demo plays: keys that carry a scan
-// code come from the keyboard, and its arrows are left out.
-WNDPROC originalProcedure = nullptr;
-
-LRESULT CALLBACK PlayingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const WNDPROC original = originalProcedure;
-    switch (message) {
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-        case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP:
-            if (KeyboardArrowsIgnored() && IsArrowKey(wParam) && ((lParam >> 16) & 0xFF) != 0)
-                return 0;
-            break;
-        case WM_NCDESTROY:
-            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-            originalProcedure = nullptr;
-            break;
-        default: break;
-    }
-    return CallWindowProcA(original, window, message, wParam, lParam);
-}
-
-class WatchedDevice final : public Forwarder<IDirect3DDevice8> {
-public:
-    explicit WatchedDevice(IDirect3DDevice8* inner) : Forwarder(inner, IID_IDirect3DDevice8) {}
-
-    HRESULT STDMETHODCALLTYPE Present(const RECT* sourceRect, const RECT* destRect,
-                                      HWND destWindowOverride,
-                                      const RGNDATA* dirtyRegion) override {
-        const HRESULT result =
-            inner_->Present(sourceRect, destRect, destWindowOverride, dirtyRegion);
-        if (FrameWatcher* watcher = GetFrameWatcher()) watcher->FramePresented();
-        return result;
-    }
+    explicit ForwardingDevice(IDirect3DDevice8* inner) : inner_(inner) {}
+    virtual ~ForwardingDevice() = default;
+    IDirect3DDevice8* Inner() const { return inner_; }
 
     HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override {
         return inner_->TestCooperativeLevel();
@@ -116,6 +52,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Reset(D3DPRESENT_PARAMETERS* presentationParameters) override {
         return inner_->Reset(presentationParameters);
+    }
+    HRESULT STDMETHODCALLTYPE Present(const RECT* sourceRect, const RECT* destRect,
+                                      HWND destWindowOverride,
+                                      const RGNDATA* dirtyRegion) override {
+        return inner_->Present(sourceRect, destRect, destWindowOverride, dirtyRegion);
     }
     HRESULT STDMETHODCALLTYPE GetBackBuffer(UINT backBuffer, D3DBACKBUFFER_TYPE type,
                                             IDirect3DSurface8** surface) override {
@@ -413,91 +354,9 @@ public:
     HRESULT STDMETHODCALLTYPE DeletePatch(UINT handle) override {
         return inner_->DeletePatch(handle);
     }
+
+protected:
+    IDirect3DDevice8* inner_;
 };
-
-class WatchedDirect3D final : public Forwarder<IDirect3D8> {
-public:
-    explicit WatchedDirect3D(IDirect3D8* inner) : Forwarder(inner, IID_IDirect3D8) {}
-
-    HRESULT STDMETHODCALLTYPE CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow,
-                                           DWORD behaviorFlags,
-                                           D3DPRESENT_PARAMETERS* presentationParameters,
-                                           IDirect3DDevice8** returnedDevice) override {
-        const HRESULT result = inner_->CreateDevice(adapter, deviceType, focusWindow, behaviorFlags,
-                                                    presentationParameters, returnedDevice);
-        if (FAILED(result) || returnedDevice == nullptr || *returnedDevice == nullptr)
-            return result;
-        *returnedDevice = new WatchedDevice(*returnedDevice);
-        HWND window =
-            presentationParameters != nullptr && presentationParameters->hDeviceWindow != nullptr
-                ? presentationParameters->hDeviceWindow
-                : focusWindow;
-        if (KeyboardArrowsIgnored() && originalProcedure == nullptr && window != nullptr)
-            originalProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-                window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PlayingProcedure)));
-        if (FrameWatcher* watcher = GetFrameWatcher()) watcher->PresentationOpened(window);
-        return result;
-    }
-
-    HRESULT STDMETHODCALLTYPE RegisterSoftwareDevice(void* initializeFunction) override {
-        return inner_->RegisterSoftwareDevice(initializeFunction);
-    }
-    UINT STDMETHODCALLTYPE GetAdapterCount() override { return inner_->GetAdapterCount(); }
-    HRESULT STDMETHODCALLTYPE GetAdapterIdentifier(UINT adapter, DWORD flags,
-                                                   D3DADAPTER_IDENTIFIER8* identifier) override {
-        return inner_->GetAdapterIdentifier(adapter, flags, identifier);
-    }
-    UINT STDMETHODCALLTYPE GetAdapterModeCount(UINT adapter) override {
-        return inner_->GetAdapterModeCount(adapter);
-    }
-    HRESULT STDMETHODCALLTYPE EnumAdapterModes(UINT adapter, UINT mode,
-                                               D3DDISPLAYMODE* displayMode) override {
-        return inner_->EnumAdapterModes(adapter, mode, displayMode);
-    }
-    HRESULT STDMETHODCALLTYPE GetAdapterDisplayMode(UINT adapter,
-                                                    D3DDISPLAYMODE* displayMode) override {
-        return inner_->GetAdapterDisplayMode(adapter, displayMode);
-    }
-    HRESULT STDMETHODCALLTYPE CheckDeviceType(UINT adapter, D3DDEVTYPE checkType,
-                                              D3DFORMAT displayFormat, D3DFORMAT backBufferFormat,
-                                              BOOL windowed) override {
-        return inner_->CheckDeviceType(adapter, checkType, displayFormat, backBufferFormat,
-                                       windowed);
-    }
-    HRESULT STDMETHODCALLTYPE CheckDeviceFormat(UINT adapter, D3DDEVTYPE deviceType,
-                                                D3DFORMAT adapterFormat, DWORD usage,
-                                                D3DRESOURCETYPE resourceType,
-                                                D3DFORMAT checkFormat) override {
-        return inner_->CheckDeviceFormat(adapter, deviceType, adapterFormat, usage, resourceType,
-                                         checkFormat);
-    }
-    HRESULT STDMETHODCALLTYPE
-    CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT surfaceFormat,
-                               BOOL windowed, D3DMULTISAMPLE_TYPE multiSampleType) override {
-        return inner_->CheckDeviceMultiSampleType(adapter, deviceType, surfaceFormat, windowed,
-                                                  multiSampleType);
-    }
-    HRESULT STDMETHODCALLTYPE CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE deviceType,
-                                                     D3DFORMAT adapterFormat,
-                                                     D3DFORMAT renderTargetFormat,
-                                                     D3DFORMAT depthStencilFormat) override {
-        return inner_->CheckDepthStencilMatch(adapter, deviceType, adapterFormat,
-                                              renderTargetFormat, depthStencilFormat);
-    }
-    HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT adapter, D3DDEVTYPE deviceType,
-                                            D3DCAPS8* caps) override {
-        return inner_->GetDeviceCaps(adapter, deviceType, caps);
-    }
-    HMONITOR STDMETHODCALLTYPE GetAdapterMonitor(UINT adapter) override {
-        return inner_->GetAdapterMonitor(adapter);
-    }
-};
-
-}  // namespace
-
-IDirect3D8* WatchDirect3D(IDirect3D8* system) {
-    if (system == nullptr) return nullptr;
-    return new WatchedDirect3D(system);
-}
 
 }  // namespace platform::gdi
