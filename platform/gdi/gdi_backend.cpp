@@ -59,14 +59,12 @@ public:
             std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
             return WrapSystemDirect3D(system, false);
         }
-        // A window, and switching to one, need our device: the system's
-        // would need a reset between a window and full screen.
+        // Starting in a window needs our device: the system's starts full
+        // screen, as the program asks, and gets a window by Alt+Enter.
         bool windowedKnown = true;
         const bool windowed = StartsWindowed(std::getenv("TARVISK_WINDOWED"), &windowedKnown);
         if (choice == DeviceChoice::Automatic && windowed) {
-            why =
-                " (TARVISK_WINDOWED=1: the system's Direct3D 8 would need a reset to switch "
-                "between a window and full screen)";
+            why = " (TARVISK_WINDOWED=1: the system's Direct3D 8 starts full screen)";
         } else if (choice == DeviceChoice::Automatic) {
             if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
                 if (OffersMode(system, 800, 600)) return WrapSystemDirect3D(system, true);

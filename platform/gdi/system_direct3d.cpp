@@ -49,11 +49,16 @@ public:
         if (device == nullptr || parameters == nullptr) return D3DERR_INVALIDCALL;
         *device = nullptr;
         const D3DPRESENT_PARAMETERS asked = *parameters;
+        // The desktop's format, before a full-screen device changes the
+        // mode: what a window's back buffer takes after Alt+Enter.
+        D3DDISPLAYMODE desktop{};
+        if (FAILED(inner_->GetAdapterDisplayMode(adapter, &desktop)))
+            desktop.Format = D3DFMT_UNKNOWN;
         IDirect3DDevice8* system = nullptr;
         const HRESULT result =
             inner_->CreateDevice(adapter, type, focusWindow, behaviour, parameters, &system);
         if (SUCCEEDED(result) && system != nullptr) {
-            auto* ours = new (std::nothrow) SystemDevice(system, this, asked);
+            auto* ours = new (std::nothrow) SystemDevice(system, this, asked, desktop.Format);
             if (ours == nullptr) {
                 system->Release();
                 return E_OUTOFMEMORY;
