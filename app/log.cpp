@@ -1,5 +1,5 @@
-// "log.txt" in the working directory: emptied once by OpenLog, then one
-// line appended per WriteLog, the file opened and closed on every call.
+// "log.txt" in the working directory: taken and emptied once by OpenLog,
+// then one line appended per WriteLog to the file taken (app/log_file.h).
 #include <cstdarg>
 #include <cstdio>
 

@@ -17,22 +17,59 @@ bool heldByAnotherRun = false;
 // stays a whole-line beginning of the run's log and no detail line lands
 // under another heading.
 bool lineLost = false;
+LogFileOutcome outcome;
+LogLineObserver lineObserver = nullptr;
 
+// Every refusal is said on stderr and kept for LastLogFileOutcome.
 void SayLost(const char* name, const char* why) {
+    outcome.why = why;
     std::fprintf(stderr, "tarvisk: %s %s; the run goes on without a log\n", name, why);
 }
 
 void SayInUse(const char* name) {
-    std::fprintf(stderr,
-                 "tarvisk: %s is in use by another run in this folder; this one ends without "
-                 "touching it\n",
-                 name);
+    outcome.why = "is in use by another run in this folder";
+    std::fprintf(stderr, "tarvisk: %s %s; this one ends without touching it\n", name,
+                 outcome.why.c_str());
 }
 
 // Said once per run: the first lost line is the last one tried.
 void SayLineLost(const char* name, const char* why) {
-    std::fprintf(stderr, "tarvisk: %s lost a line (%s); nothing more is written to it\n", name,
-                 why);
+    outcome.whole = false;
+    outcome.why = std::string("lost a line (") + why + ")";
+    std::fprintf(stderr, "tarvisk: %s %s; nothing more is written to it\n", name,
+                 outcome.why.c_str());
+}
+
+// A refusal that has a system's reason with it: "cannot be written (...)".
+void SayLostBecause(const char* name, const char* what, const char* because) {
+    const std::string why = std::string(what) + " (" + because + ")";
+    SayLost(name, why.c_str());
+}
+
+// The start of every TakeLogFile: nothing held, nothing said yet.
+void StartTaking() {
+    ReleaseLogFile();
+    heldByAnotherRun = false;
+    lineLost = false;
+    outcome = LogFileOutcome();
+}
+
+// The file is this run's from now on.
+void Held() {
+    outcome.held = true;
+    outcome.whole = true;
+}
+
+}  // namespace
+
+LogFileOutcome LastLogFileOutcome() { return outcome; }
+
+void SetLogLineObserver(LogLineObserver observer) { lineObserver = observer; }
+
+namespace {
+
+void Observe(const char* line, size_t size) {
+    if (lineObserver != nullptr) lineObserver(line, size);
 }
 
 // Reparse tags, as Windows documents them.
@@ -96,16 +133,13 @@ const char* OpenFailure(int error) {
 
 void SayCannotOpen(const char* name, int error) {
     if (const char* why = OpenFailure(error)) return SayLost(name, why);
-    std::fprintf(stderr, "tarvisk: %s cannot be written (%s); the run goes on without a log\n",
-                 name, std::strerror(error));
+    SayLostBecause(name, "cannot be written", std::strerror(error));
 }
 
 }  // namespace
 
 void TakeLogFile(const char* name) {
-    ReleaseLogFile();
-    heldByAnotherRun = false;
-    lineLost = false;
+    StartTaking();
     // A file-size limit then fails the write instead of ending the run.
     signal(SIGXFSZ, SIG_IGN);
 
@@ -128,9 +162,11 @@ void TakeLogFile(const char* name) {
         return SayCannotOpen(name, error);
     }
     heldFile = file;
+    Held();
 }
 
 void AppendLogLine(const char* name, const char* line, size_t size) {
+    Observe(line, size);
     if (heldFile < 0 || lineLost) return;
     struct stat before;
     int error = fstat(heldFile, &before) == 0 ? 0 : errno;
@@ -240,6 +276,10 @@ OVERLAPPED LockPlace() {
     return place;
 }
 
+bool LockByte(HANDLE file, OVERLAPPED place) {
+    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place);
+}
+
 // Windows' own sentence for `error`, without its full stop and line end.
 void ErrorText(DWORD error, char* text, DWORD size) {
     DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -257,17 +297,20 @@ void ErrorText(DWORD error, char* text, DWORD size) {
 }  // namespace
 
 void TakeLogFile(const char* name) {
-    ReleaseLogFile();
-    heldByAnotherRun = false;
-    lineLost = false;
+    StartTaking();
 
     const char* why = nullptr;
     const HANDLE file = OpenLogFile(name, &why);
     if (file == INVALID_HANDLE_VALUE) return SayLost(name, why);
     OVERLAPPED place = LockPlace();
-    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place) &&
-        GetLastError() == ERROR_LOCK_VIOLATION) {
-        CloseHandle(file);
+    if (!LockByte(file, place) && GetLastError() == ERROR_LOCK_VIOLATION) {
+        // A run locks that one byte alone: a lock that covers the next byte
+        // too is another program's, over the whole file, and no run's.
+        OVERLAPPED next = place;
+        next.Offset += 1;
+        const bool anotherProgram = !LockByte(file, next) && GetLastError() == ERROR_LOCK_VIOLATION;
+        CloseHandle(file);  // gives up the probe's lock with it
+        if (anotherProgram) return SayLost(name, "is locked by another program");
         heldByAnotherRun = true;
         return SayInUse(name);
     }
@@ -280,14 +323,14 @@ void TakeLogFile(const char* name) {
         char why[256];
         ErrorText(GetLastError(), why, sizeof why);
         CloseHandle(file);
-        std::fprintf(stderr, "tarvisk: %s cannot be emptied (%s); the run goes on without a log\n",
-                     name, why);
-        return;
+        return SayLostBecause(name, "cannot be emptied", why);
     }
     heldFile = file;
+    Held();
 }
 
 void AppendLogLine(const char* name, const char* line, size_t size) {
+    Observe(line, size);
     if (heldFile == INVALID_HANDLE_VALUE || lineLost) return;
     LARGE_INTEGER end;
     DWORD written = 0;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Takes `name` for this run and empties it. When it cannot (a link, not a
 // plain file, another name for it, no access, or another run holding it),
@@ -26,6 +27,23 @@ void AppendLogLine(const char* name, const char* line, size_t size);
 
 // Gives the file up at the end of the run.
 void ReleaseLogFile();
+
+// What the last TakeLogFile and the lines since came to, for a caller that
+// reports on the run (the replay tool): whether this run held the file, and
+// whether every line reached it. `why` is what stderr was told when either is
+// false ("is a symbolic link", "lost a line (File too large)").
+struct LogFileOutcome {
+    bool held = false;
+    bool whole = false;
+    std::string why;
+};
+LogFileOutcome LastLogFileOutcome();
+
+// Called with every line handed to AppendLogLine (its CR LF included),
+// whether or not the file is held: what the program logged, apart from what
+// reached the disk. Null for none.
+using LogLineObserver = void (*)(const char* line, size_t size);
+void SetLogLineObserver(LogLineObserver observer);
 
 // Windows marks a file that a filter or a link stands behind as a reparse
 // point, with a tag saying what kind. Why a log of that kind is refused (the

@@ -39,16 +39,16 @@ public:
         static Context context;
         return context;
     }
-    const std::string& Failure() const { return failure; }
+    const std::string& Failure() const { return failure_; }
 
 private:
     Context() {
         setenv("GALLIUM_DRIVER", "llvmpipe", 1);
         setenv("LP_NUM_THREADS", "1", 1);
-        display =
+        display_ =
             eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
-            failure = "no EGL display on the surfaceless platform";
+        if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) {
+            failure_ = "no EGL display on the surfaceless platform";
             return;
         }
         // The surfaceless platform's configurations offer pbuffers, no windows.
@@ -57,25 +57,25 @@ private:
         EGLConfig config = nullptr;
         EGLint found = 0;
         if (!eglBindAPI(EGL_OPENGL_API) ||
-            !eglChooseConfig(display, attributes, &config, 1, &found) || found == 0) {
-            failure = "no EGL configuration for OpenGL";
+            !eglChooseConfig(display_, attributes, &config, 1, &found) || found == 0) {
+            failure_ = "no EGL configuration for OpenGL";
             return;
         }
-        context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-        if (context == EGL_NO_CONTEXT ||
-            !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-            failure = "no OpenGL context without a surface";
+        context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, nullptr);
+        if (context_ == EGL_NO_CONTEXT ||
+            !eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
+            failure_ = "no OpenGL context without a surface";
             return;
         }
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         if (renderer == nullptr || std::strstr(renderer, "llvmpipe") == nullptr)
-            failure = std::string("the renderer is not llvmpipe: ") +
-                      (renderer != nullptr ? renderer : "(none)");
+            failure_ = std::string("the renderer is not llvmpipe: ") +
+                       (renderer != nullptr ? renderer : "(none)");
     }
 
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLContext context = EGL_NO_CONTEXT;
-    std::string failure;
+    EGLDisplay display_ = EGL_NO_DISPLAY;
+    EGLContext context_ = EGL_NO_CONTEXT;
+    std::string failure_;
 };
 
 GLuint Compile(GLenum type, const char* source) {

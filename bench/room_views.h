@@ -51,36 +51,36 @@ public:
         std::filesystem::current_path(TARVISK_ASSETS_DIR);
         // The device needs a window handle, not a window behind it.
         const HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1000));
-        ready = app.Initialise(window, static_cast<int>(width), static_cast<int>(height)) &&
-                app.floor != nullptr && app.floor->texture != nullptr && app.farWall != nullptr &&
-                app.farWall->texture != nullptr;
+        ready_ = app_.Initialise(window, static_cast<int>(width), static_cast<int>(height)) &&
+                 app_.floor != nullptr && app_.floor->texture != nullptr &&
+                 app_.farWall != nullptr && app_.farWall->texture != nullptr;
         std::filesystem::current_path(previous);
-        if (auto* device = dynamic_cast<d3d8::Device*>(app.GetDevice()))
+        if (auto* device = dynamic_cast<d3d8::Device*>(app_.GetDevice()))
             device->KeepUnchangedPictures(keep);
     }
-    bool Ready() const { return ready; }
+    bool Ready() const { return ready_; }
 
     void Frame(const D3DXMATRIX& view) {
         // With no key held the camera's step leaves this view as it is.
-        app.view = view;
-        app.RenderFrame();
+        app_.view = view;
+        app_.RenderFrame();
     }
 
     // Up and Left held: a circle, a new view each frame.
     void WalkFrame() {
-        app.keyUp = app.keyLeft = true;
-        app.RenderFrame();
+        app_.keyUp = app_.keyLeft = true;
+        app_.RenderFrame();
     }
 
     // The boxes in the order RenderFrame draws them (each may be null).
     std::array<TexturedBox*, 5> Boxes() const {
-        return {app.leftWall, app.nearWall, app.floor, app.rightWall, app.farWall};
+        return {app_.leftWall, app_.nearWall, app_.floor, app_.rightWall, app_.farWall};
     }
-    IDirect3DDevice8* Device() const { return app.device; }
+    IDirect3DDevice8* Device() const { return app_.device; }
 
 private:
-    Application app;
-    bool ready = false;
+    Application app_;
+    bool ready_ = false;
 };
 
 }  // namespace room_bench

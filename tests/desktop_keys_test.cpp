@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/backend/desktop_keys.h"
-#include "platform/win32/input.h"
+#include "platform/seams/input.h"
 #include "support/platform_reset.h"
 #include "support/test_window.h"
 

@@ -154,6 +154,67 @@ TEST(Log, ALogHeldByAnotherRunIsLeftAsItWasUntilItIsFree) {
     EXPECT_EQ(dir.Read("log.txt").rfind("InitialiseD3D Started...\r\nStatistics:\r\n", 0), 0u);
 }
 
+// What the run did with its log, for the replay tool: said by the run itself,
+// and every line seen whether or not the file takes it.
+std::string observed;
+TEST(Log, TheRunSaysWhetherItHeldAndWroteItsLogAndWhyNot) {
+    SetLogLineObserver([](const char* line, size_t size) { observed.append(line, size); });
+    {
+        ScratchDir dir;
+        Application app;
+        app.OpenLog();
+        app.WriteLog("InitialiseD3D Started...");
+        const LogFileOutcome outcome = LastLogFileOutcome();
+        EXPECT_TRUE(outcome.held);
+        EXPECT_TRUE(outcome.whole);
+        EXPECT_EQ(outcome.why, "");
+        app.logEnabled = false;
+    }
+    {
+        ScratchDir dir;
+        std::filesystem::create_directory("log.txt");
+        testing::internal::CaptureStderr();
+        observed.clear();
+        Application app;
+        app.OpenLog();
+        app.WriteLog("\tUnable to create device.");
+        const std::string said = testing::internal::GetCapturedStderr();
+        const LogFileOutcome outcome = LastLogFileOutcome();
+        EXPECT_FALSE(outcome.held);
+        ASSERT_FALSE(outcome.why.empty());
+        EXPECT_EQ(said.rfind("tarvisk: log.txt " + outcome.why + ";", 0), 0u) << said;
+        EXPECT_EQ(observed, "\tUnable to create device.\r\n");
+        app.logEnabled = false;
+    }
+    SetLogLineObserver(nullptr);
+}
+
+#if defined(_WIN32)
+// Only a run's own lock means another run: a lock over the whole file, as
+// another program takes it, loses the log and not the run.
+TEST(Log, AnotherProgramsLockOnTheWholeFileLosesTheLogNotTheRun) {
+    ScratchDir dir;
+    std::ofstream("log.txt", std::ios::binary) << "another program's lines\r\n";
+    const HANDLE other =
+        CreateFileA("log.txt", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(LockFile(other, 0, 0, MAXDWORD, MAXDWORD));
+    testing::internal::CaptureStderr();
+    {
+        Application app;
+        app.OpenLog();
+        EXPECT_FALSE(LogFileInUseByAnotherRun());
+        EXPECT_FALSE(LastLogFileOutcome().held);
+        app.WriteLog("InitialiseD3D Started...");
+    }  // the statistics block too
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tarvisk: log.txt is locked by another program; the run goes on without a log\n");
+    CloseHandle(other);
+    EXPECT_EQ(dir.Read("log.txt"), "another program's lines\r\n");
+}
+#endif
+
 // The file is opened once: whatever happens to its name during the run, the
 // run's lines go on into the file it took, and never into a file made at
 // that name since (the next run's log).

@@ -11,7 +11,7 @@
 #include "app/application.h"
 #include "app/window_proc.h"
 #include "platform/headless/headless.h"
-#include "platform/win32/input.h"
+#include "platform/seams/input.h"
 #include "support/platform_reset.h"
 #include "support/scratch_dir.h"
 

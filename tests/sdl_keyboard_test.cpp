@@ -12,7 +12,7 @@
 #include "app/window_proc.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/keyboard.h"
-#include "platform/win32/input.h"
+#include "platform/seams/input.h"
 #include "support/platform_reset.h"
 #include "support/test_window.h"
 

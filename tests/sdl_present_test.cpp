@@ -38,7 +38,7 @@ const struct {
     {{3840, 2160}, {480, 0, 2880, 2160}},
 };
 
-TEST(Letterbox, LargestCentredPictureOfTheFramesShape) {
+TEST(SdlLetterbox, LargestCentredPictureOfTheFramesShape) {
     for (const auto& c : kOutputs) {
         const SDL_Rect got = Letterbox(c.output.width, c.output.height, 800, 600);
         EXPECT_TRUE(got.x == c.picture.x && got.y == c.picture.y && got.w == c.picture.w &&

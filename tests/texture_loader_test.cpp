@@ -218,7 +218,7 @@ TEST_F(TextureLoader, EveryGoodBitmapShowsItsReferencePicture) {
 // decoded whole at the size their header claims.
 TEST(BuiltInDecoders, ReadTheBmpSuiteAsItsReferencesShowIt) {
     const fs::path suite = BmpSuite();
-    if (suite.empty()) GTEST_SKIP() << "the BMP suite is not there; set TARVISK_BMPSUITE";
+    if (suite.empty()) GTEST_SKIP() << kNoSuite;
     std::ifstream table(suite / "reference.tsv");
     std::string file, reference;
     std::getline(table, file);  // heading

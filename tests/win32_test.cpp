@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/win32/input.h"
+#include "platform/seams/input.h"
 #include "support/platform_reset.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "app/application.h"
 #include "app/window_proc.h"
-#include "platform/win32/test_hooks.h"
+#include "platform/seams/win32_seams.h"
 #include "support/platform_reset.h"
 
 namespace {

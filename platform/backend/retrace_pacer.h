@@ -53,6 +53,10 @@ private:
     double totalMs_ = 0.0, minMs_ = 0.0, maxMs_ = 0.0;
 };
 
+// Set while the program loads, before main or WinMain: the start for "time
+// to the first frame" in the presentation statistics.
+inline const RetracePacer::Clock::time_point kProgramStart = RetracePacer::Clock::now();
+
 inline RetracePacer::Clock::time_point RetracePacer::NextDeadline(Clock::time_point now) {
     if (!started_) {
         started_ = true;

@@ -82,8 +82,8 @@ HRESULT Device::Create(Direct3D* creator, HWND focusWindow, const D3DPRESENT_PAR
     if (created == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
     const int width = static_cast<int>(parameters.BackBufferWidth);
     const int height = static_cast<int>(parameters.BackBufferHeight);
-    if (!CreateColourSurface(parameters.BackBufferFormat, width, height, &created->backBuffer) ||
-        (depthBits != 0 && !CreateDepthSurface(depthBits, width, height, &created->depthBuffer))) {
+    if (!CreateColourSurface(parameters.BackBufferFormat, width, height, &created->backBuffer_) ||
+        (depthBits != 0 && !CreateDepthSurface(depthBits, width, height, &created->depthBuffer_))) {
         created->Release();
         return D3DERR_OUTOFVIDEOMEMORY;
     }
@@ -95,12 +95,12 @@ HRESULT Device::Create(Direct3D* creator, HWND focusWindow, const D3DPRESENT_PAR
         created->Release();
         return D3DERR_NOTAVAILABLE;
     }
-    created->presentationOpen = true;
-    created->record.Configure(depthBits != 0 ? D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER : D3DCLEAR_TARGET,
-                              width, height);
+    created->presentationOpen_ = true;
+    created->record_.Configure(
+        depthBits != 0 ? D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER : D3DCLEAR_TARGET, width, height);
     const char* fullFrames = std::getenv("TARVISK_FULL_FRAMES");
     if (fullFrames != nullptr && std::strcmp(fullFrames, "1") == 0)
-        created->record.SetKeeping(false);
+        created->record_.SetKeeping(false);
     *device = created;
     if (platform::FrameWatcher* watcher = platform::GetFrameWatcher())
         watcher->PresentationOpened(window);
@@ -108,49 +108,49 @@ HRESULT Device::Create(Direct3D* creator, HWND focusWindow, const D3DPRESENT_PAR
 }
 
 Device::Device(Direct3D* creator, HWND window, const D3DPRESENT_PARAMETERS& parameters)
-    : creator(creator),
-      window(window),
-      parameters(parameters),
-      state(DefaultDeviceState(parameters.BackBufferWidth, parameters.BackBufferHeight,
-                               parameters.EnableAutoDepthStencil != FALSE)) {
+    : creator_(creator),
+      window_(window),
+      parameters_(parameters),
+      state_(DefaultDeviceState(parameters.BackBufferWidth, parameters.BackBufferHeight,
+                                parameters.EnableAutoDepthStencil != FALSE)) {
     creator->AddRef();
 }
 
 void Device::LastReleased() {
     Shutdown();
-    if (resources == 0) delete this;
+    if (resources_ == 0) delete this;
 }
 
 // The final public release: lets go of bindings, presentation and creator.
 // The memory goes when the last resource made here has gone too.
 void Device::Shutdown() {
-    shuttingDown = true;
-    record.TakeHeld();  // nothing is drawn any more
-    record.Forget();
-    for (Texture*& texture : textures) {
+    shuttingDown_ = true;
+    record_.TakeHeld();  // nothing is drawn any more
+    record_.Forget();
+    for (Texture*& texture : textures_) {
         if (texture != nullptr) texture->Release();
         texture = nullptr;
     }
-    if (stream != nullptr) stream->Release();
-    stream = nullptr;
-    if (presentationOpen) platform::GetBackend().ClosePresentation();
-    presentationOpen = false;
-    backBuffer = ColourSurface();
-    depthBuffer = DepthSurface();
-    creator->Release();
-    creator = nullptr;
-    shuttingDown = false;
+    if (stream_ != nullptr) stream_->Release();
+    stream_ = nullptr;
+    if (presentationOpen_) platform::GetBackend().ClosePresentation();
+    presentationOpen_ = false;
+    backBuffer_ = ColourSurface();
+    depthBuffer_ = DepthSurface();
+    creator_->Release();
+    creator_ = nullptr;
+    shuttingDown_ = false;
 }
 
 void Device::ResourceDestroyed() {
-    --resources;
-    if (Released() && resources == 0 && !shuttingDown) delete this;
+    --resources_;
+    if (Released() && resources_ == 0 && !shuttingDown_) delete this;
 }
 
 HRESULT Device::GetDirect3D(IDirect3D8** direct3d) {
     if (direct3d == nullptr) return D3DERR_INVALIDCALL;
-    creator->AddRef();
-    *direct3d = creator;
+    creator_->AddRef();
+    *direct3d = creator_;
     return D3D_OK;
 }
 
@@ -171,14 +171,14 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
 }
 
 HRESULT Device::BeginScene() {
-    if (inScene) return D3DERR_INVALIDCALL;
-    inScene = true;
+    if (inScene_) return D3DERR_INVALIDCALL;
+    inScene_ = true;
     return D3D_OK;
 }
 
 HRESULT Device::EndScene() {
-    if (!inScene) return D3DERR_INVALIDCALL;
-    inScene = false;
+    if (!inScene_) return D3DERR_INVALIDCALL;
+    inScene_ = false;
     return D3D_OK;
 }
 
@@ -190,11 +190,11 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     // offered here has stencil bits.
     if (flags == 0 || (flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0)
         return D3DERR_INVALIDCALL;
-    if ((flags & D3DCLEAR_ZBUFFER) != 0 && !depthBuffer.Present()) return D3DERR_INVALIDCALL;
+    if ((flags & D3DCLEAR_ZBUFFER) != 0 && !depthBuffer_.Present()) return D3DERR_INVALIDCALL;
     if ((flags & D3DCLEAR_STENCIL) != 0) return D3DERR_INVALIDCALL;
     if (!(z >= 0.0f && z <= 1.0f)) return D3DERR_INVALIDCALL;
     // Clearing works within the viewport.
-    const D3DVIEWPORT8& vp = state.viewport;
+    const D3DVIEWPORT8& vp = state_.viewport;
     const PixelRect view{static_cast<int>(vp.X), static_cast<int>(vp.Y),
                          static_cast<int>(vp.X + vp.Width), static_cast<int>(vp.Y + vp.Height)};
     if (count == 0) {
@@ -211,23 +211,23 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
 }
 
 void Device::Submit(const FrameCall& call) {
-    if (record.Add(call)) return;
+    if (record_.Add(call)) return;
     RunHeld();
     Run(call);
 }
 
 void Device::RunHeld() {
-    for (const FrameCall& call : record.TakeHeld()) Run(call);
+    for (const FrameCall& call : record_.TakeHeld()) Run(call);
 }
 
 void Device::Run(const FrameCall& call) {
     if (const ClearCall* clear = std::get_if<ClearCall>(&call)) {
-        if (clear->flags & D3DCLEAR_TARGET) FillColour(backBuffer, clear->rect, clear->colour);
-        if (clear->flags & D3DCLEAR_ZBUFFER) FillDepth(depthBuffer, clear->rect, clear->z);
+        if (clear->flags & D3DCLEAR_TARGET) FillColour(backBuffer_, clear->rect, clear->colour);
+        if (clear->flags & D3DCLEAR_ZBUFFER) FillDepth(depthBuffer_, clear->rect, clear->z);
         return;
     }
     const DrawCall& draw = std::get<DrawCall>(call);
-    DrawState drawState = MakeDrawState(draw.state, backBuffer, depthBuffer, draw.texture);
+    DrawState drawState = MakeDrawState(draw.state, backBuffer_, depthBuffer_, draw.texture);
     DrawInput input;
     input.layout = draw.layout;
     input.firstVertex = draw.vertices;
@@ -238,44 +238,38 @@ void Device::Run(const FrameCall& call) {
     input.worldViewProjection =
         Multiply(Multiply(draw.state.world, draw.state.view), draw.state.projection);
     input.unlit = draw.state.renderStates[D3DRS_LIGHTING] == FALSE;
-    pipeline.Draw(input, drawState);
-}
-
-void Device::ForgetPicture() {
-    RunHeld();
-    record.Forget();
-    clearedRows.clear();
+    pipeline_.Draw(input, drawState);
 }
 
 // A row that only the clear wrote, now and in the frame presented last, with
 // the same value, holds the same pixels: the backend need not send it again.
 // Nor need it be filled again, if the last Present filled it.
 void Device::FindChangedRows(platform::FrameImage* frame, bool filledAtPresent) {
-    if (!record.Keeping()) return;  // every frame in full
-    const PendingRows& pending = backBuffer.pending;
+    if (!record_.Keeping()) return;  // every frame in full
+    const PendingRows& pending = backBuffer_.pending;
     if (pending.count == 0) {
-        clearedRows.clear();
+        clearedRows_.clear();
         return;
     }
     // Otherwise a waiting row may have been written, and marked again by a
     // later clear.
-    const bool untouched = record.StartedFromOneClear();
-    if (!untouched || clearedRows.size() != pending.rows.size() || clearedWord != pending.word) {
-        clearedRows = pending.rows;
-        clearedWord = pending.word;
+    const bool untouched = record_.StartedFromOneClear();
+    if (!untouched || clearedRows_.size() != pending.rows.size() || clearedWord_ != pending.word) {
+        clearedRows_ = pending.rows;
+        clearedWord_ = pending.word;
         return;
     }
     const int height = static_cast<int>(pending.rows.size());
     int top = height, bottom = 0;
     for (int y = 0; y < height; ++y) {
         const uint8_t cleared = pending.rows[y];
-        if (cleared != 0 && clearedRows[y] != 0) {
-            if (filledAtPresent) backBuffer.Settled(y);
+        if (cleared != 0 && clearedRows_[y] != 0) {
+            if (filledAtPresent) backBuffer_.MarkFilled(y);
         } else {
             top = std::min(top, y);
             bottom = y + 1;
         }
-        clearedRows[y] = cleared;
+        clearedRows_[y] = cleared;
     }
     frame->changedTop = std::min(top, bottom);
     frame->changedBottom = bottom;
@@ -283,17 +277,17 @@ void Device::FindChangedRows(platform::FrameImage* frame, bool filledAtPresent) 
 
 void Device::KeepUnchangedPictures(bool keep) {
     RunHeld();
-    record.SetKeeping(keep);
+    record_.SetKeeping(keep);
 }
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     // The whole back buffer goes to the device window, whatever the rectangles.
     platform::Backend& backend = platform::GetBackend();
-    const bool unchanged = record.Unchanged();
+    const bool unchanged = record_.Unchanged();
     if (!unchanged) RunHeld();
-    // Rows drawn into since their clear are settled, so that every row
+    // Rows drawn into since their clear are filled, so that every row
     // still pending holds nothing but the clear.
-    backBuffer.SettleDrawnRows();
+    backBuffer_.FillDrawnPendingRows();
     // Rows that only a clear wrote go as they are to a backend that fills
     // them itself, and stay waiting here; otherwise they are filled now.
     const bool backendFills = backend.FillsClearedRows();
@@ -304,18 +298,18 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     } else {
         FindChangedRows(&frame, !backendFills);
     }
-    record.EndFrame();
+    record_.EndFrame();
     if (!backendFills) {
-        backBuffer.SettleAll();
-    } else if (backBuffer.pending.count != 0) {
-        frame.clearedRows = backBuffer.pending.rows.data();
-        frame.clearedWord = backBuffer.pending.word;
+        backBuffer_.FillAllPending();
+    } else if (backBuffer_.pending.count != 0) {
+        frame.clearedRows = backBuffer_.pending.rows.data();
+        frame.clearedWord = backBuffer_.pending.word;
     }
-    frame.pixels = backBuffer.pixels.get();
-    frame.width = backBuffer.width;
-    frame.height = backBuffer.height;
-    frame.pitch = backBuffer.pitch;
-    frame.format = backBuffer.format;
+    frame.pixels = backBuffer_.pixels.get();
+    frame.width = backBuffer_.width;
+    frame.height = backBuffer_.height;
+    frame.pitch = backBuffer_.pitchBytes;
+    frame.format = backBuffer_.format;
     backend.Present(frame);
     if (platform::FrameWatcher* watcher = platform::GetFrameWatcher()) watcher->FramePresented();
     return D3D_OK;
@@ -323,11 +317,11 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
 
 D3DMATRIX* Device::Transform(D3DTRANSFORMSTATETYPE type) {
     const DWORD t = static_cast<DWORD>(type);
-    if (t == D3DTS_VIEW) return &state.view;
-    if (t == D3DTS_PROJECTION) return &state.projection;
-    if (t == static_cast<DWORD>(D3DTS_WORLD)) return &state.world;
+    if (t == D3DTS_VIEW) return &state_.view;
+    if (t == D3DTS_PROJECTION) return &state_.projection;
+    if (t == static_cast<DWORD>(D3DTS_WORLD)) return &state_.world;
     if (t >= D3DTS_TEXTURE0 && t < D3DTS_TEXTURE0 + kTextureStages)
-        return &state.textureMatrices[t - D3DTS_TEXTURE0];
+        return &state_.textureMatrices[t - D3DTS_TEXTURE0];
     return nullptr;
 }
 
@@ -351,33 +345,33 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
     const unsigned long long bottom =
         static_cast<unsigned long long>(viewport->Y) + viewport->Height;
     if (viewport->Width == 0 || viewport->Height == 0 ||
-        right > static_cast<unsigned>(backBuffer.width) ||
-        bottom > static_cast<unsigned>(backBuffer.height))
+        right > static_cast<unsigned>(backBuffer_.width) ||
+        bottom > static_cast<unsigned>(backBuffer_.height))
         return D3DERR_INVALIDCALL;
     if (!(viewport->MinZ >= 0.0f && viewport->MinZ <= 1.0f && viewport->MaxZ >= 0.0f &&
           viewport->MaxZ <= 1.0f))
         return D3DERR_INVALIDCALL;
-    state.viewport = *viewport;
+    state_.viewport = *viewport;
     return D3D_OK;
 }
 
 HRESULT Device::GetViewport(D3DVIEWPORT8* viewport) {
     if (viewport == nullptr) return D3DERR_INVALIDCALL;
-    *viewport = state.viewport;
+    *viewport = state_.viewport;
     return D3D_OK;
 }
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE type, DWORD value) {
     const DWORD index = static_cast<DWORD>(type);
     if (index >= kRenderStateCount) return D3DERR_INVALIDCALL;
-    state.renderStates[index] = value;
+    state_.renderStates[index] = value;
     return D3D_OK;
 }
 
 HRESULT Device::GetRenderState(D3DRENDERSTATETYPE type, DWORD* value) {
     const DWORD index = static_cast<DWORD>(type);
     if (index >= kRenderStateCount || value == nullptr) return D3DERR_INVALIDCALL;
-    *value = state.renderStates[index];
+    *value = state_.renderStates[index];
     return D3D_OK;
 }
 
@@ -389,14 +383,14 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
         if (ours == nullptr || ours->Owner() != this) return D3DERR_INVALIDCALL;
         ours->AddRef();
     }
-    if (textures[stage] != nullptr) textures[stage]->Release();
-    textures[stage] = ours;
+    if (textures_[stage] != nullptr) textures_[stage]->Release();
+    textures_[stage] = ours;
     return D3D_OK;
 }
 
 HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) {
     if (stage >= kTextureStages || texture == nullptr) return D3DERR_INVALIDCALL;
-    *texture = textures[stage];
+    *texture = textures_[stage];
     if (*texture != nullptr) (*texture)->AddRef();
     return D3D_OK;
 }
@@ -404,7 +398,7 @@ HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) {
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
     const DWORD index = static_cast<DWORD>(type);
     if (stage >= kTextureStages || index >= kStageStateCount) return D3DERR_INVALIDCALL;
-    state.stageStates[stage][index] = value;
+    state_.stageStates[stage][index] = value;
     return D3D_OK;
 }
 
@@ -412,15 +406,15 @@ HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
     const DWORD index = static_cast<DWORD>(type);
     if (stage >= kTextureStages || index >= kStageStateCount || value == nullptr)
         return D3DERR_INVALIDCALL;
-    *value = state.stageStates[stage][index];
+    *value = state_.stageStates[stage][index];
     return D3D_OK;
 }
 
 HRESULT Device::SetVertexShader(DWORD handle) {
     VertexLayout parsed;
     if (!ParseVertexFormat(handle, &parsed)) return D3DERR_INVALIDCALL;
-    state.vertexShader = handle;
-    layout = parsed;
+    state_.vertexShader = handle;
+    layout_ = parsed;
     return D3D_OK;
 }
 
@@ -433,38 +427,38 @@ HRESULT Device::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8* strea
         if (ours == nullptr || ours->Owner() != this) return D3DERR_INVALIDCALL;
         ours->AddRef();
     }
-    if (stream != nullptr) stream->Release();
-    stream = ours;
-    streamStride = ours != nullptr ? stride : 0;
+    if (stream_ != nullptr) stream_->Release();
+    stream_ = ours;
+    streamStride_ = ours != nullptr ? stride : 0;
     return D3D_OK;
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
-    if (!inScene) return D3DERR_INVALIDCALL;  // drawing happens inside a scene only
+    if (!inScene_) return D3DERR_INVALIDCALL;  // drawing happens inside a scene only
     if (type != D3DPT_TRIANGLELIST && type != D3DPT_TRIANGLESTRIP && type != D3DPT_TRIANGLEFAN)
         return D3DERR_INVALIDCALL;
     if (primitiveCount == 0) return D3D_OK;
-    if (state.vertexShader == 0 || stream == nullptr || streamStride < layout.size)
+    if (state_.vertexShader == 0 || stream_ == nullptr || streamStride_ < layout_.size)
         return D3DERR_INVALIDCALL;
     const UINT vertices = VerticesFor(type, primitiveCount);
     if (vertices == 0) return D3DERR_INVALIDCALL;
     // The last vertex read must end inside the buffer: last * stride + size
     // <= length, checked without a product that could overflow.
     const uint64_t last = static_cast<uint64_t>(startVertex) + vertices - 1;
-    const uint64_t length = stream->Length();
-    if (length < layout.size) return D3DERR_INVALIDCALL;
-    if (streamStride != 0 && last > (length - layout.size) / streamStride)
+    const uint64_t length = stream_->Length();
+    if (length < layout_.size) return D3DERR_INVALIDCALL;
+    if (streamStride_ != 0 && last > (length - layout_.size) / streamStride_)
         return D3DERR_INVALIDCALL;
 
     DrawCall draw;
-    draw.state = state;
-    draw.layout = layout;
-    draw.texture = textures[0];
-    draw.textureKey = textures[0] != nullptr ? textures[0]->ContentKey() : 0;
-    draw.streamOffset = startVertex * streamStride;  // within Length(), checked above
-    draw.vertices = stream->Data() + draw.streamOffset;
-    draw.streamKey = stream->ContentKey();
-    draw.stride = streamStride;
+    draw.state = state_;
+    draw.layout = layout_;
+    draw.texture = textures_[0];
+    draw.textureKey = textures_[0] != nullptr ? textures_[0]->ContentKey() : 0;
+    draw.streamOffset = startVertex * streamStride_;  // within Length(), checked above
+    draw.vertices = stream_->Data() + draw.streamOffset;
+    draw.streamKey = stream_->ContentKey();
+    draw.stride = streamStride_;
     draw.type = type;
     draw.primitiveCount = primitiveCount;
     Submit(draw);

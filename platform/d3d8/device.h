@@ -190,7 +190,7 @@ public:
     HRESULT STDMETHODCALLTYPE DeletePatch(UINT handle) override;
 
     // Resources keep the device's memory alive, not its public count.
-    void ResourceCreated() { ++resources; }
+    void ResourceCreated() { ++resources_; }
     void ResourceDestroyed();
     // A resource is about to be written or destroyed: the draws held from
     // this frame read it as it is, so they run now.
@@ -203,11 +203,11 @@ public:
     using RefCounted::Released;
 
     // What the device was created with, for tests and the backend's view.
-    HWND DeviceWindow() const { return window; }
-    const D3DPRESENT_PARAMETERS& Parameters() const { return parameters; }
-    int DepthBufferBits() const { return depthBuffer.bits; }  // 0: no depth buffer
+    HWND DeviceWindow() const { return window_; }
+    const D3DPRESENT_PARAMETERS& Parameters() const { return parameters_; }
+    int DepthBufferBits() const { return depthBuffer_.bits; }  // 0: no depth buffer
     // Kept for GetCreationParameters.
-    void SetCreationParameters(const D3DDEVICE_CREATION_PARAMETERS& p) { creation = p; }
+    void SetCreationParameters(const D3DDEVICE_CREATION_PARAMETERS& p) { creation_ = p; }
 
 private:
     friend RefCounted;
@@ -220,38 +220,35 @@ private:
     void Submit(const FrameCall& call);
     void Run(const FrameCall& call);
     void RunHeld();
-    // For anything that reads or writes the back buffer other than Clear
-    // and DrawPrimitive: held calls run, and the next frame is drawn in full.
-    void ForgetPicture();
     // At Present, before the cleared rows are filled: the rows that may
     // differ from the frame presented last.
     void FindChangedRows(platform::FrameImage* frame, bool filledAtPresent);
 
-    Direct3D* creator;
-    HWND window;
-    D3DPRESENT_PARAMETERS parameters;
-    unsigned resources = 0;
-    bool shuttingDown = false;
-    bool presentationOpen = false;
-    bool inScene = false;
+    Direct3D* creator_;
+    HWND window_;
+    D3DPRESENT_PARAMETERS parameters_;
+    unsigned resources_ = 0;
+    bool shuttingDown_ = false;
+    bool presentationOpen_ = false;
+    bool inScene_ = false;
 
-    ColourSurface backBuffer;
-    DepthSurface depthBuffer;
-    DeviceState state;
-    VertexLayout layout;  // of state.vertexShader
-    Texture* textures[kTextureStages] = {};
-    VertexBuffer* stream = nullptr;
-    UINT streamStride = 0;
-    Pipeline pipeline;
-    FrameRecord record;
+    ColourSurface backBuffer_;
+    DepthSurface depthBuffer_;
+    DeviceState state_;
+    VertexLayout layout_;  // of state.vertexShader
+    Texture* textures_[kTextureStages] = {};
+    VertexBuffer* stream_ = nullptr;
+    UINT streamStride_ = 0;
+    Pipeline pipeline_;
+    FrameRecord record_;
     // The rows of the frame presented last that only a clear wrote, with
     // the value it wrote; empty when not known.
-    std::vector<uint8_t> clearedRows;
-    uint32_t clearedWord = 0;
+    std::vector<uint8_t> clearedRows_;
+    uint32_t clearedWord_ = 0;
 
-    D3DDEVICE_CREATION_PARAMETERS creation = {};
-    D3DMATERIAL8 material = {};
-    bool cursorShown = false;
+    D3DDEVICE_CREATION_PARAMETERS creation_ = {};
+    D3DMATERIAL8 material_ = {};
+    bool cursorShown_ = false;
 };
 
 }  // namespace d3d8

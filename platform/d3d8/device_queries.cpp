@@ -28,31 +28,31 @@ HRESULT Device::ResourceManagerDiscardBytes(DWORD) {
 
 HRESULT Device::GetDeviceCaps(D3DCAPS8* caps) {
     if (caps == nullptr) return D3DERR_INVALIDCALL;
-    FillDeviceCaps(creation.DeviceType, caps);
+    FillDeviceCaps(creation_.DeviceType, caps);
     return D3D_OK;
 }
 
 HRESULT Device::GetDisplayMode(D3DDISPLAYMODE* mode) {
     if (mode == nullptr) return D3DERR_INVALIDCALL;
-    if (parameters.Windowed) return creator->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, mode);
+    if (parameters_.Windowed) return creator_->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, mode);
     // Full screen, the display shows the back buffer's mode.
-    const UINT rate = parameters.FullScreen_RefreshRateInHz;
-    *mode = {parameters.BackBufferWidth, parameters.BackBufferHeight, rate != 0 ? rate : 60,
-             parameters.BackBufferFormat};
+    const UINT rate = parameters_.FullScreen_RefreshRateInHz;
+    *mode = {parameters_.BackBufferWidth, parameters_.BackBufferHeight, rate != 0 ? rate : 60,
+             parameters_.BackBufferFormat};
     return D3D_OK;
 }
 
 HRESULT Device::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* p) {
     if (p == nullptr) return D3DERR_INVALIDCALL;
-    *p = creation;
+    *p = creation_;
     return D3D_OK;
 }
 
 void Device::SetCursorPosition(UINT, UINT, DWORD) {}  // there is no device cursor to move
 
 BOOL Device::ShowCursor(BOOL show) {
-    const BOOL was = cursorShown ? TRUE : FALSE;
-    cursorShown = show != FALSE;
+    const BOOL was = cursorShown_ ? TRUE : FALSE;
+    cursorShown_ = show != FALSE;
     return was;
 }
 
@@ -81,13 +81,13 @@ HRESULT Device::MultiplyTransform(D3DTRANSFORMSTATETYPE type, const D3DMATRIX* m
 
 HRESULT Device::SetMaterial(const D3DMATERIAL8* newMaterial) {
     if (newMaterial == nullptr) return D3DERR_INVALIDCALL;
-    material = *newMaterial;  // kept, though without lighting it colours nothing
+    material_ = *newMaterial;  // kept, though without lighting it colours nothing
     return D3D_OK;
 }
 
 HRESULT Device::GetMaterial(D3DMATERIAL8* out) {
     if (out == nullptr) return D3DERR_INVALIDCALL;
-    *out = material;
+    *out = material_;
     return D3D_OK;
 }
 
@@ -104,16 +104,16 @@ HRESULT Device::GetInfo(DWORD, void* info, DWORD size) {
 
 HRESULT Device::GetVertexShader(DWORD* handle) {
     if (handle == nullptr) return D3DERR_INVALIDCALL;
-    *handle = state.vertexShader;
+    *handle = state_.vertexShader;
     return D3D_OK;
 }
 
 HRESULT Device::GetStreamSource(UINT streamNumber, IDirect3DVertexBuffer8** streamData,
                                 UINT* stride) {
     if (streamNumber != 0 || streamData == nullptr || stride == nullptr) return D3DERR_INVALIDCALL;
-    *streamData = stream;
-    if (stream != nullptr) stream->AddRef();
-    *stride = streamStride;
+    *streamData = stream_;
+    if (stream_ != nullptr) stream_->AddRef();
+    *stride = streamStride_;
     return D3D_OK;
 }
 

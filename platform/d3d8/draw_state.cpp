@@ -40,7 +40,7 @@ DepthChoice PrepareDepth(const DWORD* rs, DepthSurface& depth, DrawState* draw) 
     s.depthWrite = rs[D3DRS_ZWRITEENABLE] != FALSE;
     s.depth = depth.Data();
     s.depthSurface = &depth;
-    s.depthPitch = depth.pitch * (depth.bits == 16 ? 2 : 4);
+    s.depthPitch = depth.pitchBytes;
     draw->depthScale = depth.MaxValue();
     return choice;
 }
@@ -92,7 +92,7 @@ ColourChoice PrepareColour(const DWORD* ts, const Texture* texture, DrawState* d
 TargetKind PrepareTarget(ColourSurface& target, SpanSetup* s) {
     s->colour = target.pixels.get();
     s->colourSurface = &target;
-    s->colourPitch = target.pitch;
+    s->colourPitch = target.pitchBytes;
     const platform::PixelFormat* format = platform::FindPixelFormat(target.format);
     if (format == nullptr || format->bytes == 4) return TargetKind::Argb32;
     if (format->bytes == 3) return TargetKind::Rgb24;
@@ -115,7 +115,7 @@ DrawState MakeDrawState(const DeviceState& state, ColourSurface& target, DepthSu
     const TargetKind t = PrepareTarget(target, &draw.setup);
     draw.span = SelectSpan(d.kind, d.lessEqual, c.kind, c.powerOfTwo, t);
     draw.setup.clearColour =
-        target.bytesPerPixel == 2 ? target.pending.word & 0xFFFF : target.pending.word;
+        target.pixelBytes == 2 ? target.pending.word & 0xFFFF : target.pending.word;
     draw.setup.clearDepth = depth.bits == 16 ? depth.pending.word & 0xFFFF : depth.pending.word;
 
     const D3DVIEWPORT8& vp = state.viewport;

@@ -22,82 +22,82 @@ bool operator==(const DrawCall& a, const DrawCall& b) {
 }
 
 void FrameRecord::Configure(DWORD flags, int targetWidth, int targetHeight) {
-    fullClear = flags;
-    width = targetWidth;
-    height = targetHeight;
-    lastValid = false;
+    fullClear_ = flags;
+    width_ = targetWidth;
+    height_ = targetHeight;
+    lastValid_ = false;
 }
 
 void FrameRecord::SetKeeping(bool keep) {
-    keeping = keep;
+    keeping_ = keep;
     Forget();
 }
 
 bool FrameRecord::IsFullClear(const FrameCall& call) const {
     const ClearCall* clear = std::get_if<ClearCall>(&call);
-    return clear != nullptr && (clear->flags & fullClear) == fullClear && clear->rect.left == 0 &&
-           clear->rect.top == 0 && clear->rect.right == width && clear->rect.bottom == height;
+    return clear != nullptr && (clear->flags & fullClear_) == fullClear_ && clear->rect.left == 0 &&
+           clear->rect.top == 0 && clear->rect.right == width_ && clear->rect.bottom == height_;
 }
 
 bool FrameRecord::Add(const FrameCall& call) {
-    if (!keeping) return false;
-    const bool first = calls++ == 0;
+    if (!keeping_) return false;
+    const bool first = calls_++ == 0;
     const bool startsFromClear = first && IsFullClear(call);
-    oneClear = first ? startsFromClear : oneClear && !std::holds_alternative<ClearCall>(call);
-    const size_t index = current.size();
+    oneClear_ = first ? startsFromClear : oneClear_ && !std::holds_alternative<ClearCall>(call);
+    const size_t index = current_.size();
     // Only a frame that starts from a cleared back buffer draws a picture
     // that its calls alone decide.
-    if (first && !startsFromClear) currentValid = false;
-    if (index >= kMaxCalls) currentValid = false;
-    const bool matches = holding && index < last.size() && last[index] == call;
-    if (currentValid) {
+    if (first && !startsFromClear) currentValid_ = false;
+    if (index >= kMaxCalls) currentValid_ = false;
+    const bool matches = holding_ && index < last_.size() && last_[index] == call;
+    if (currentValid_) {
         try {
-            current.push_back(call);
+            current_.push_back(call);
         } catch (const std::bad_alloc&) {
-            currentValid = false;
+            currentValid_ = false;
         }
     }
-    if (!matches || !currentValid) {
-        holding = false;
+    if (!matches || !currentValid_) {
+        holding_ = false;
         return false;
     }
-    ++held;
+    ++held_;
     return true;
 }
 
 std::span<const FrameCall> FrameRecord::TakeHeld() {
-    const std::span<const FrameCall> calls(current.data(), held);
+    const std::span<const FrameCall> calls(current_.data(), held_);
     // Once some calls ran, the rest of the frame runs too.
-    if (held != 0) holding = false;
-    held = 0;
+    if (held_ != 0) holding_ = false;
+    held_ = 0;
     return calls;
 }
 
 bool FrameRecord::Unchanged() const {
-    return keeping && lastValid && holding && currentValid && held == current.size() &&
-           current.size() == last.size();
+    return keeping_ && lastValid_ && holding_ && currentValid_ && held_ == current_.size() &&
+           current_.size() == last_.size();
 }
 
 void FrameRecord::EndFrame() {
     if (!Unchanged()) {
         // `last` is this frame's picture from now on, or nothing known.
-        if (currentValid) last.swap(current);
-        lastValid = keeping && currentValid;
+        if (currentValid_) last_.swap(current_);
+        lastValid_ = keeping_ && currentValid_;
     }
-    current.clear();
-    currentValid = true;
-    oneClear = false;
-    calls = 0;
-    held = 0;
-    holding = keeping && lastValid;
+    current_.clear();
+    currentValid_ = true;
+    oneClear_ = false;
+    calls_ = 0;
+    held_ = 0;
+    holding_ = keeping_ && lastValid_;
 }
 
 void FrameRecord::Forget() {
-    lastValid = false;
-    currentValid = false;
-    oneClear = false;
-    holding = false;
-    held = 0;
+    lastValid_ = false;
+    currentValid_ = false;
+    oneClear_ = false;
+    holding_ = false;
+    held_ = 0;
 }
 
 }  // namespace d3d8

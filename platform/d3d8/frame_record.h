@@ -63,11 +63,11 @@ public:
 
     // Off: every call runs, every frame is drawn in full (benchmarks).
     void SetKeeping(bool keeping);
-    bool Keeping() const { return keeping; }
+    bool Keeping() const { return keeping_; }
 
     // Records a call of this frame. True when it is held: it matches the
     // last frame's call at this place and everything before it did too.
-    // False when the caller must run it, after the calls that Held() lists.
+    // False when the caller must run it, after the calls that TakeHeld() hands over.
     bool Add(const FrameCall& call);
 
     // The calls held so far, which from now on are the caller's to run:
@@ -82,7 +82,7 @@ public:
     // Whether the frame so far started by clearing the whole back buffer and
     // cleared nothing after: then a row that the clear's value still waits
     // for was not written at all since the last Present.
-    bool StartedFromOneClear() const { return oneClear; }
+    bool StartedFromOneClear() const { return oneClear_; }
     // The frame's calls become the ones the next frame is compared with.
     void EndFrame();
 
@@ -93,16 +93,16 @@ public:
 private:
     bool IsFullClear(const FrameCall& call) const;
 
-    std::vector<FrameCall> last, current;
-    bool lastValid = false;    // `last` describes the picture in the back buffer
-    bool currentValid = true;  // this frame may still become the next one's `last`
-    bool holding = false;      // every call of this frame so far matched
-    bool oneClear = false;     // see StartedFromOneClear
-    size_t calls = 0;          // of this frame
-    size_t held = 0;           // current[0, held) were held and not yet run
-    bool keeping = true;
-    DWORD fullClear = D3DCLEAR_TARGET;
-    int width = 0, height = 0;
+    std::vector<FrameCall> last_, current_;
+    bool lastValid_ = false;    // `last` describes the picture in the back buffer
+    bool currentValid_ = true;  // this frame may still become the next one's `last`
+    bool holding_ = false;      // every call of this frame so far matched
+    bool oneClear_ = false;     // see StartedFromOneClear
+    size_t calls_ = 0;          // of this frame
+    size_t held_ = 0;           // current[0, held) were held and not yet run
+    bool keeping_ = true;
+    DWORD fullClear_ = D3DCLEAR_TARGET;
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace d3d8

@@ -56,7 +56,7 @@ void FillPixels(uint8_t* row, int element, uint32_t word, int from, int to) {
 }
 
 // A pending row's pixels outside the part drawn, padding included; then the
-// row is settled.
+// row is off the list.
 void FillRow(uint8_t* row, int pitch, int element, PendingRows& pending, int y) {
     const DrawnPart drawn = pending.drawn[y];
     FillPixels(row, element, pending.word, 0, drawn.begin);
@@ -99,37 +99,21 @@ DrawnPart DrawInto(uint8_t* row, int pitch, int element, PendingRows& pending, i
 
 }  // namespace
 
-void ColourSurface::SettleRow(int y) { FillRow(Row(y), pitch, bytesPerPixel, pending, y); }
+void RowSurface::FillPendingRow(int y) { FillRow(Row(y), pitchBytes, pixelBytes, pending, y); }
 
-DrawnPart ColourSurface::DrawInto(int y, int xs, int xe) {
-    return d3d8::DrawInto(Row(y), pitch, bytesPerPixel, pending, y, xs, xe);
+DrawnPart RowSurface::DrawInto(int y, int xs, int xe) {
+    return d3d8::DrawInto(Row(y), pitchBytes, pixelBytes, pending, y, xs, xe);
 }
 
-void ColourSurface::SettleDrawnRows() {
+void RowSurface::FillDrawnPendingRows() {
     for (int y = 0; pending.count != 0 && y < height; ++y) {
         const DrawnPart drawn = pending.drawn[y];
-        if (pending.rows[y] && drawn.begin < drawn.end) SettleRow(y);
+        if (pending.rows[y] && drawn.begin < drawn.end) FillPendingRow(y);
     }
 }
 
-void ColourSurface::SettleAll() {
-    for (int y = 0; pending.count != 0 && y < height; ++y) Settle(y);
-}
-
-void DepthSurface::SettleRow(int y) {
-    const int element = bits == 16 ? 2 : 4;
-    FillRow(Data() + static_cast<ptrdiff_t>(y) * pitch * element, pitch * element, element, pending,
-            y);
-}
-
-DrawnPart DepthSurface::DrawInto(int y, int xs, int xe) {
-    const int element = bits == 16 ? 2 : 4;
-    return d3d8::DrawInto(Data() + static_cast<ptrdiff_t>(y) * pitch * element, pitch * element,
-                          element, pending, y, xs, xe);
-}
-
-void DepthSurface::SettleAll() {
-    for (int y = 0; pending.count != 0 && y < height; ++y) Settle(y);
+void RowSurface::FillAllPending() {
+    for (int y = 0; pending.count != 0 && y < height; ++y) FillIfPending(y);
 }
 
 // The aligned forms of operator new and delete, which every C++ runtime has
@@ -157,9 +141,10 @@ bool CreateColourSurface(D3DFORMAT format, int width, int height, ColourSurface*
     surface->format = format;
     surface->width = width;
     surface->height = height;
-    surface->bytesPerPixel = bytes;
-    surface->pitch = PaddedPixels(width) * bytes;
-    surface->pixels = AllocateAligned(static_cast<size_t>(surface->pitch) * height);
+    surface->pixelBytes = bytes;
+    surface->pitchBytes = PaddedPixels(width) * bytes;
+    surface->pixels = AllocateAligned(static_cast<size_t>(surface->pitchBytes) * height);
+    surface->rows = surface->pixels.get();
     return surface->pixels != nullptr;
 }
 
@@ -168,10 +153,11 @@ bool CreateDepthSurface(int bits, int width, int height, DepthSurface* surface) 
     surface->bits = bits;
     surface->width = width;
     surface->height = height;
-    surface->pitch = PaddedPixels(width);
-    const size_t element = bits == 16 ? 2 : 4;
+    surface->pixelBytes = bits == 16 ? 2 : 4;
+    surface->pitchBytes = PaddedPixels(width) * surface->pixelBytes;
     surface->storage =
-        AllocateAligned(static_cast<size_t>(surface->pitch) * height * element + kDepthOffset);
+        AllocateAligned(static_cast<size_t>(surface->pitchBytes) * height + kDepthOffset);
+    surface->rows = surface->storage == nullptr ? nullptr : surface->storage.get() + kDepthOffset;
     return surface->storage != nullptr;
 }
 
@@ -179,8 +165,8 @@ void FillColour(ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour) 
     const platform::PixelFormat* format = platform::FindPixelFormat(surface.format);
     if (format == nullptr || rect.left >= rect.right || rect.top >= rect.bottom) return;
     const uint32_t packed = platform::Pack(*format, colour);
-    const int rowBytes = surface.width * surface.bytesPerPixel;
-    if (surface.bytesPerPixel == 3) {
+    const int rowBytes = surface.width * surface.pixelBytes;
+    if (surface.pixelBytes == 3) {
         // A 3-byte pixel does not tile 16 bytes: fill row by row.
         for (int y = rect.top; y < rect.bottom; ++y) {
             uint8_t* p = surface.Row(y) + rect.left * 3;
@@ -192,28 +178,28 @@ void FillColour(ColourSurface& surface, const PixelRect& rect, D3DCOLOR colour) 
         }
         return;
     }
-    const uint32_t word = surface.bytesPerPixel == 2 ? (packed & 0xFFFF) * 0x10001u : packed;
+    const uint32_t word = surface.pixelBytes == 2 ? (packed & 0xFFFF) * 0x10001u : packed;
     if (rect.left == 0 && rect.right >= surface.width) {
-        if (surface.pending.word != word) surface.SettleAll();  // one value pends at a time
+        if (surface.pending.word != word) surface.FillAllPending();  // one value pends at a time
         MarkRows(surface.pending, surface.height, rect, word);
         return;
     }
-    surface.SettleAll();
-    FillRows(surface.pixels.get(), surface.pitch, rowBytes, rect, surface.bytesPerPixel, word);
+    surface.FillAllPending();
+    FillRows(surface.rows, surface.pitchBytes, rowBytes, rect, surface.pixelBytes, word);
 }
 
 void FillDepth(DepthSurface& surface, const PixelRect& rect, float z) {
     if (!surface.Present() || rect.left >= rect.right || rect.top >= rect.bottom) return;
     const uint32_t value = surface.Quantise(z);
-    const int element = surface.bits == 16 ? 2 : 4;
+    const int element = surface.pixelBytes;
     const uint32_t word = element == 2 ? value * 0x10001u : value;
     if (rect.left == 0 && rect.right >= surface.width) {
-        if (surface.pending.word != word) surface.SettleAll();  // one value pends at a time
+        if (surface.pending.word != word) surface.FillAllPending();  // one value pends at a time
         MarkRows(surface.pending, surface.height, rect, word);
         return;
     }
-    surface.SettleAll();
-    FillRows(surface.Data(), surface.pitch * element, surface.width * element, rect, element, word);
+    surface.FillAllPending();
+    FillRows(surface.rows, surface.pitchBytes, surface.width * element, rect, element, word);
 }
 
 }  // namespace d3d8

@@ -32,37 +32,45 @@ struct PendingRows {
     int count = 0;
 };
 
-struct ColourSurface {
-    D3DFORMAT format = D3DFMT_UNKNOWN;
+// What the colour and the depth surface share: rows of pixels (a colour or
+// a depth value each), the rows a whole-row clear left pending, and what is
+// done with those rows.
+struct RowSurface {
     int width = 0;
     int height = 0;
-    int bytesPerPixel = 0;
-    int pitch = 0;  // bytes
-    AlignedBytes pixels;
+    int pixelBytes = 0;       // of one pixel's colour, or of its depth value
+    int pitchBytes = 0;       // from one row to the next, padding included
+    uint8_t* rows = nullptr;  // row 0, in the surface's own storage
     PendingRows pending;
 
-    uint8_t* Row(int y) const { return pixels.get() + static_cast<ptrdiff_t>(y) * pitch; }
-    void Settle(int y) {
-        if (Pending(y)) SettleRow(y);
-    }
-    void SettleAll();
-    void SettleRow(int y);
+    uint8_t* Row(int y) const { return rows + static_cast<ptrdiff_t>(y) * pitchBytes; }
     bool Pending(int y) const { return pending.count != 0 && pending.rows[y]; }
+    void FillIfPending(int y) {
+        if (Pending(y)) FillPendingRow(y);
+    }
+    // Fills a pending row around the part drawn, and takes it off the list.
+    void FillPendingRow(int y);
+    void FillAllPending();
+    // Fills the pending rows that spans have drawn into, around what they drew.
+    void FillDrawnPendingRows();
     // For a span that is to draw pixels [xs, xe) of a pending row: fills
     // what lies between them and the part drawn so far, to multiples of 16,
     // and takes them into the part. Returns the part as it was.
     DrawnPart DrawInto(int y, int xs, int xe);
     DrawnPart Drawn(int y) const { return pending.drawn[y]; }
-    // Fills the pending rows that spans have drawn into, around what they drew.
-    void SettleDrawnRows();
-    // The row holds the pending value already: it was filled with it and
-    // has not been written since.
-    void Settled(int y) {
-        if (pending.count != 0 && pending.rows[y]) {
+    // Takes a row off the list without writing it: it holds the pending
+    // value already (it was filled with it and has not been written since).
+    void MarkFilled(int y) {
+        if (Pending(y)) {
             pending.rows[y] = 0;
             --pending.count;
         }
     }
+};
+
+struct ColourSurface : RowSurface {
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    AlignedBytes pixels;
 };
 
 // Where the depth buffer starts in its storage. Large allocations start
@@ -72,24 +80,13 @@ struct ColourSurface {
 // (4K aliasing): half a page apart they never do.
 inline constexpr size_t kDepthOffset = 2048;
 
-struct DepthSurface {
+// Depth values of 2 bytes for 16 bits, 4 otherwise.
+struct DepthSurface : RowSurface {
     int bits = 0;  // 0: no depth buffer
-    int width = 0;
-    int height = 0;
-    int pitch = 0;  // elements (uint16 for 16 bits, uint32 otherwise)
     AlignedBytes storage;
-    PendingRows pending;
 
-    uint8_t* Data() const { return storage.get() + kDepthOffset; }
+    uint8_t* Data() const { return rows; }
     bool Present() const { return bits != 0; }
-    void Settle(int y) {
-        if (Pending(y)) SettleRow(y);
-    }
-    void SettleAll();
-    void SettleRow(int y);
-    bool Pending(int y) const { return pending.count != 0 && pending.rows[y]; }
-    DrawnPart DrawInto(int y, int xs, int xe);  // as ColourSurface's
-    DrawnPart Drawn(int y) const { return pending.drawn[y]; }
     // Largest stored value: depth 1.0.
     uint32_t MaxValue() const { return bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
     uint32_t Quantise(float z) const;

@@ -48,25 +48,26 @@ void Pipeline::Draw(const DrawInput& input, DrawState& state) {
 }
 
 void Pipeline::DrawTransformed(const DrawInput& input, DrawState& state) {
-    clipVertices.resize(input.vertexCount);
-    clipCodes.resize(input.vertexCount);
+    clipVertices_.resize(input.vertexCount);
+    clipCodes_.resize(input.vertexCount);
     TransformVertices(input.layout, input.firstVertex, input.stride, input.vertexCount,
-                      input.worldViewProjection, input.unlit, clipVertices.data());
+                      input.worldViewProjection, input.unlit, clipVertices_.data());
 
     const D3DVIEWPORT8& viewport = state.viewport;
     ClipVolume volume;
     volume.guardX = 1.0f + 2.0f * kRaster.guardBandPixels / static_cast<float>(viewport.Width);
     volume.guardY = 1.0f + 2.0f * kRaster.guardBandPixels / static_cast<float>(viewport.Height);
-    for (UINT i = 0; i < input.vertexCount; ++i) clipCodes[i] = ClipCodes(clipVertices[i], volume);
+    for (UINT i = 0; i < input.vertexCount; ++i)
+        clipCodes_[i] = ClipCodes(clipVertices_[i], volume);
 
     ClipVertex polygon[kMaxClippedVertices];
     ScreenVertex screen[kMaxClippedVertices];
     for (UINT k = 0; k < input.primitiveCount; ++k) {
         UINT index[3];
         TriangleIndices(input.type, k, index);
-        const int n = ClipTriangle(clipVertices[index[0]], clipVertices[index[1]],
-                                   clipVertices[index[2]], clipCodes[index[0]], clipCodes[index[1]],
-                                   clipCodes[index[2]], volume, polygon);
+        const int n = ClipTriangle(clipVertices_[index[0]], clipVertices_[index[1]],
+                                   clipVertices_[index[2]], clipCodes_[index[0]],
+                                   clipCodes_[index[1]], clipCodes_[index[2]], volume, polygon);
         if (n == 0) continue;
         bool behind = false;
         for (int i = 0; i < n; ++i) {
@@ -78,14 +79,14 @@ void Pipeline::DrawTransformed(const DrawInput& input, DrawState& state) {
 }
 
 void Pipeline::DrawPretransformed(const DrawInput& input, DrawState& state) {
-    screenVertices.resize(input.vertexCount);
+    screenVertices_.resize(input.vertexCount);
     ReadScreenVertices(input.layout, input.firstVertex, input.stride, input.vertexCount,
-                       screenVertices.data());
+                       screenVertices_.data());
     for (UINT k = 0; k < input.primitiveCount; ++k) {
         UINT index[3];
         TriangleIndices(input.type, k, index);
-        const ScreenVertex triangle[3] = {screenVertices[index[0]], screenVertices[index[1]],
-                                          screenVertices[index[2]]};
+        const ScreenVertex triangle[3] = {screenVertices_[index[0]], screenVertices_[index[1]],
+                                          screenVertices_[index[2]]};
         DrawPolygon(triangle, 3, state);
     }
 }

@@ -37,9 +37,9 @@ private:
     void DrawTransformed(const DrawInput& input, DrawState& state);
     void DrawPretransformed(const DrawInput& input, DrawState& state);
 
-    std::vector<ClipVertex> clipVertices;
-    std::vector<uint32_t> clipCodes;
-    std::vector<ScreenVertex> screenVertices;
+    std::vector<ClipVertex> clipVertices_;
+    std::vector<uint32_t> clipCodes_;
+    std::vector<ScreenVertex> screenVertices_;
 };
 
 }  // namespace d3d8

@@ -13,12 +13,12 @@ constexpr DWORD kMaxPrivateDataBytes = 1u << 20;
 }  // namespace
 
 PrivateData::~PrivateData() {
-    for (Entry& entry : entries)
+    for (Entry& entry : entries_)
         if (entry.object != nullptr) entry.object->Release();
 }
 
 PrivateData::Entry* PrivateData::Find(REFGUID guid) {
-    for (Entry& entry : entries)
+    for (Entry& entry : entries_)
         if (entry.guid == guid) return &entry;
     return nullptr;
 }
@@ -44,13 +44,13 @@ HRESULT PrivateData::Set(REFGUID guid, const void* data, DWORD size, DWORD flags
         }
     }
     try {
-        entries.reserve(entries.size() + 1);  // the one step that can fail
+        entries_.reserve(entries_.size() + 1);  // the one step that can fail
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
     if (entry.object != nullptr) entry.object->AddRef();
     Free(guid);
-    entries.push_back(std::move(entry));
+    entries_.push_back(std::move(entry));
     return D3D_OK;
 }
 
@@ -79,10 +79,10 @@ HRESULT PrivateData::Get(REFGUID guid, void* data, DWORD* size) const {
 }
 
 HRESULT PrivateData::Free(REFGUID guid) {
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (!(it->guid == guid)) continue;
         IUnknown* object = it->object;
-        entries.erase(it);
+        entries_.erase(it);
         if (object != nullptr) object->Release();  // last: it may reach back here
         return D3D_OK;
     }

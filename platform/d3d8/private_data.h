@@ -32,7 +32,7 @@ private:
     Entry* Find(REFGUID guid);
     const Entry* Find(REFGUID guid) const;
 
-    std::vector<Entry> entries;
+    std::vector<Entry> entries_;
 };
 
 }  // namespace d3d8

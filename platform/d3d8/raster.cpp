@@ -41,26 +41,26 @@ struct Edge {
 class EdgeStepper {
 public:
     EdgeStepper(const Edge& edge, int row) {
-        denominator = kOne * edge.dy();
+        denominator_ = kOne * edge.dy();
         const int64_t n = edge.Numerator(row);
-        pixel = FloorDiv(n, denominator);
-        remainder = n - pixel * denominator;
+        pixel_ = FloorDiv(n, denominator_);
+        remainder_ = n - pixel_ * denominator_;
         const int64_t step = kOne * edge.dx();
-        stepPixels = FloorDiv(step, denominator);
-        stepRemainder = step - stepPixels * denominator;
+        stepPixels_ = FloorDiv(step, denominator_);
+        stepRemainder_ = step - stepPixels_ * denominator_;
     }
-    int Pixel() const { return static_cast<int>(pixel); }
+    int Pixel() const { return static_cast<int>(pixel_); }
     void Next() {
-        pixel += stepPixels;
-        remainder += stepRemainder;
-        if (remainder >= denominator) {
-            ++pixel;
-            remainder -= denominator;
+        pixel_ += stepPixels_;
+        remainder_ += stepRemainder_;
+        if (remainder_ >= denominator_) {
+            ++pixel_;
+            remainder_ -= denominator_;
         }
     }
 
 private:
-    int64_t denominator, pixel, remainder, stepPixels, stepRemainder;
+    int64_t denominator_, pixel_, remainder_, stepPixels_, stepRemainder_;
 };
 
 // Narrows rows [*begin, *end) to those where `inside` holds, for a
@@ -104,7 +104,7 @@ void RowsInScissor(const Edge& left, const Edge& right, const PixelRect& scissor
 void DrawSpan(SpanFunction span, const SpanSetup& setup, int y, int xl, int xr) {
     ColourSurface* colour = setup.colourSurface;
     DepthSurface* depth = setup.depthSurface;
-    const bool fresh = colour != nullptr && colour->bytesPerPixel != 3 && colour->Pending(y) &&
+    const bool fresh = colour != nullptr && colour->pixelBytes != 3 && colour->Pending(y) &&
                        (depth == nullptr || (setup.depthWrite && depth->Pending(y) &&
                                              depth->Drawn(y) == colour->Drawn(y)));
     if (fresh) {
@@ -113,8 +113,8 @@ void DrawSpan(SpanFunction span, const SpanSetup& setup, int y, int xl, int xr) 
         span(setup, y, xl, xr, &drawn);
         return;
     }
-    if (colour != nullptr) colour->Settle(y);
-    if (depth != nullptr) depth->Settle(y);
+    if (colour != nullptr) colour->FillIfPending(y);
+    if (depth != nullptr) depth->FillIfPending(y);
     span(setup, y, xl, xr, nullptr);
 }
 

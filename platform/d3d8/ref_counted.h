@@ -25,10 +25,10 @@ public:
         *object = static_cast<Interface*>(this);
         return S_OK;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
     ULONG STDMETHODCALLTYPE Release() override {
-        if (references == 0) return 0;  // released already, kept for its resources
-        const ULONG left = --references;
+        if (references_ == 0) return 0;  // released already, kept for its resources
+        const ULONG left = --references_;
         if (left == 0) static_cast<Self*>(this)->LastReleased();
         return left;
     }
@@ -36,11 +36,11 @@ public:
 protected:
     RefCounted() = default;
     ~RefCounted() = default;
-    bool Released() const { return references == 0; }
+    bool Released() const { return references_ == 0; }
     void LastReleased() { delete static_cast<Self*>(this); }
 
 private:
-    ULONG references = 1;
+    ULONG references_ = 1;
 };
 
 }  // namespace d3d8

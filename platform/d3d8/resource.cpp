@@ -5,18 +5,18 @@
 
 namespace d3d8 {
 
-DeviceLink::DeviceLink(Device* device) : device(device) { device->ResourceCreated(); }
+DeviceLink::DeviceLink(Device* device) : device_(device) { device->ResourceCreated(); }
 
-DeviceLink::~DeviceLink() { device->ResourceDestroyed(); }
+DeviceLink::~DeviceLink() { device_->ResourceDestroyed(); }
 
 HRESULT DeviceLink::GetDevice(IDirect3DDevice8** out) const {
     if (out == nullptr) return D3DERR_INVALIDCALL;
-    if (device->Released()) {
+    if (device_->Released()) {
         *out = nullptr;
         return D3DERR_INVALIDCALL;
     }
-    device->AddRef();
-    *out = device;
+    device_->AddRef();
+    *out = device_;
     return D3D_OK;
 }
 

@@ -61,12 +61,12 @@ Texture* Texture::Create(Device* device, UINT width, UINT height, UINT levelCoun
 
 Texture::Texture(Device* device, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                  std::vector<Level> levels)
-    : Resource(device, pool), usage(usage), format(format), levels(std::move(levels)) {}
+    : Resource(device, pool), usage_(usage), format_(format), levels_(std::move(levels)) {}
 
 DWORD Texture::SetLOD(DWORD newLod) {
-    if (pool != D3DPOOL_MANAGED) return 0;  // only managed textures have a level of detail
-    const DWORD old = lod;
-    lod = newLod < levels.size() ? newLod : static_cast<DWORD>(levels.size() - 1);
+    if (pool_ != D3DPOOL_MANAGED) return 0;  // only managed textures have a level of detail
+    const DWORD old = lod_;
+    lod_ = newLod < levels_.size() ? newLod : static_cast<DWORD>(levels_.size() - 1);
     return old;
 }
 
@@ -79,12 +79,12 @@ HRESULT Texture::GetSurfaceLevel(UINT, IDirect3DSurface8** surface) {
 Texture::~Texture() { Owner()->ResourceChanging(); }
 
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
-    if (desc == nullptr || level >= levels.size()) return D3DERR_INVALIDCALL;
-    const Level& l = levels[level];
-    desc->Format = format;
+    if (desc == nullptr || level >= levels_.size()) return D3DERR_INVALIDCALL;
+    const Level& l = levels_[level];
+    desc->Format = format_;
     desc->Type = D3DRTYPE_SURFACE;
-    desc->Usage = usage;
-    desc->Pool = pool;
+    desc->Usage = usage_;
+    desc->Pool = pool_;
     desc->Size = l.width * l.height * 4;
     desc->MultiSampleType = D3DMULTISAMPLE_NONE;
     desc->Width = l.width;
@@ -93,8 +93,8 @@ HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
 }
 
 HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD) {
-    if (lockedRect == nullptr || level >= levels.size()) return D3DERR_INVALIDCALL;
-    Level& l = levels[level];
+    if (lockedRect == nullptr || level >= levels_.size()) return D3DERR_INVALIDCALL;
+    Level& l = levels_[level];
     if (l.locked) return D3DERR_INVALIDCALL;
     LONG left = 0, top = 0;
     if (rect != nullptr) {
@@ -107,25 +107,25 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* re
     }
     Owner()->ResourceChanging();
     l.locked = true;
-    ++locked;
+    ++locked_;
     lockedRect->Pitch = static_cast<INT>(l.width * 4);
     lockedRect->pBits = l.texels.get() + static_cast<size_t>(top) * l.width + left;
     return D3D_OK;
 }
 
 const uint32_t* Texture::Columns() const {
-    if (locked != 0) return nullptr;
-    const Level& l = levels[0];
-    if (!columns || columnsKey != contentKey) {
-        if (!columns) columns = NewTexels(l.height, l.width);
-        if (!columns) return nullptr;
+    if (locked_ != 0) return nullptr;
+    const Level& l = levels_[0];
+    if (!columns_ || columnsKey_ != contentKey_) {
+        if (!columns_) columns_ = NewTexels(l.height, l.width);
+        if (!columns_) return nullptr;
         for (UINT v = 0; v < l.height; ++v)
             for (UINT u = 0; u < l.width; ++u)
-                columns[static_cast<size_t>(u) * l.height + v] =
+                columns_[static_cast<size_t>(u) * l.height + v] =
                     l.texels[static_cast<size_t>(v) * l.width + u];
-        columnsKey = contentKey;
+        columnsKey_ = contentKey_;
     }
-    return columns.get();
+    return columns_.get();
 }
 
 HRESULT Texture::AddDirtyRect(const RECT*) {
@@ -133,10 +133,10 @@ HRESULT Texture::AddDirtyRect(const RECT*) {
 }
 
 HRESULT Texture::UnlockRect(UINT level) {
-    if (level >= levels.size() || !levels[level].locked) return D3DERR_INVALIDCALL;
-    levels[level].locked = false;
-    --locked;
-    contentKey = NewContentKey();
+    if (level >= levels_.size() || !levels_[level].locked) return D3DERR_INVALIDCALL;
+    levels_[level].locked = false;
+    --locked_;
+    contentKey_ = NewContentKey();
     return D3D_OK;
 }
 

@@ -22,8 +22,8 @@ public:
 
     D3DRESOURCETYPE STDMETHODCALLTYPE GetType() override { return D3DRTYPE_TEXTURE; }
     DWORD STDMETHODCALLTYPE SetLOD(DWORD lod) override;
-    DWORD STDMETHODCALLTYPE GetLOD() override { return pool == D3DPOOL_MANAGED ? lod : 0; }
-    DWORD STDMETHODCALLTYPE GetLevelCount() override { return static_cast<DWORD>(levels.size()); }
+    DWORD STDMETHODCALLTYPE GetLOD() override { return pool_ == D3DPOOL_MANAGED ? lod_ : 0; }
+    DWORD STDMETHODCALLTYPE GetLevelCount() override { return static_cast<DWORD>(levels_.size()); }
     HRESULT STDMETHODCALLTYPE GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
     // The device hands out no surfaces: levels are reached through LockRect.
     HRESULT STDMETHODCALLTYPE GetSurfaceLevel(UINT level, IDirect3DSurface8** surface) override;
@@ -32,16 +32,16 @@ public:
     HRESULT STDMETHODCALLTYPE UnlockRect(UINT level) override;
     HRESULT STDMETHODCALLTYPE AddDirtyRect(const RECT* dirtyRect) override;
     // Level 0 as the sampler reads it: width × height texels, row after row.
-    const uint32_t* Texels() const { return levels[0].texels.get(); }
+    const uint32_t* Texels() const { return levels_[0].texels.get(); }
     // Level 0 stored by columns (height × width, column after column), made
     // when first asked for after a change; null while a level is locked or
     // when there is no memory for it. Spans whose texels step down the
     // texture read runs of it in place of gathers.
     const uint32_t* Columns() const;
-    UINT Width() const { return levels[0].width; }
-    UINT Height() const { return levels[0].height; }
+    UINT Width() const { return levels_[0].width; }
+    UINT Height() const { return levels_[0].height; }
     // Equal keys, equal contents; a new key each time while a level is locked.
-    uint64_t ContentKey() const { return locked != 0 ? NewContentKey() : contentKey; }
+    uint64_t ContentKey() const { return locked_ != 0 ? NewContentKey() : contentKey_; }
 
 private:
     friend RefCounted<Texture, IDirect3DTexture8>;
@@ -54,14 +54,14 @@ private:
     Texture(Device* device, DWORD usage, D3DFORMAT format, D3DPOOL pool, std::vector<Level> levels);
     ~Texture();
 
-    DWORD usage;
-    D3DFORMAT format;
-    std::vector<Level> levels;
-    unsigned locked = 0;  // levels
-    uint64_t contentKey = NewContentKey();
-    mutable std::unique_ptr<uint32_t[]> columns;
-    mutable uint64_t columnsKey = 0;  // the content key the columns were made from
-    DWORD lod = 0;                    // the most detailed level a managed texture keeps
+    DWORD usage_;
+    D3DFORMAT format_;
+    std::vector<Level> levels_;
+    unsigned locked_ = 0;  // levels
+    uint64_t contentKey_ = NewContentKey();
+    mutable std::unique_ptr<uint32_t[]> columns_;
+    mutable uint64_t columnsKey_ = 0;  // the content key the columns were made from
+    DWORD lod_ = 0;                    // the most detailed level a managed texture keeps
 };
 
 }  // namespace d3d8

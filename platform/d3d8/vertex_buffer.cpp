@@ -40,7 +40,7 @@ VertexBuffer* VertexBuffer::Create(Device* device, UINT length, DWORD usage, DWO
 
 VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                            std::unique_ptr<BYTE[]> bytes)
-    : Resource(device, pool), length(length), usage(usage), fvf(fvf), bytes(std::move(bytes)) {}
+    : Resource(device, pool), length_(length), usage_(usage), fvf_(fvf), bytes_(std::move(bytes)) {}
 
 // Draws the device holds may still read the bytes.
 VertexBuffer::~VertexBuffer() { Owner()->ResourceChanging(); }
@@ -50,18 +50,18 @@ HRESULT VertexBuffer::Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWOR
     *data = nullptr;
     // Size 0 locks from the offset to the end of the buffer.
     const unsigned long long end =
-        sizeToLock == 0 ? length : static_cast<unsigned long long>(offsetToLock) + sizeToLock;
-    if (offsetToLock >= length || end > length) return D3DERR_INVALIDCALL;
+        sizeToLock == 0 ? length_ : static_cast<unsigned long long>(offsetToLock) + sizeToLock;
+    if (offsetToLock >= length_ || end > length_) return D3DERR_INVALIDCALL;
     Owner()->ResourceChanging();
-    ++locks;
-    *data = bytes.get() + offsetToLock;
+    ++locks_;
+    *data = bytes_.get() + offsetToLock;
     return D3D_OK;
 }
 
 HRESULT VertexBuffer::Unlock() {
-    if (locks == 0) return D3DERR_INVALIDCALL;
-    --locks;
-    contentKey = NewContentKey();
+    if (locks_ == 0) return D3DERR_INVALIDCALL;
+    --locks_;
+    contentKey_ = NewContentKey();
     return D3D_OK;
 }
 
@@ -69,10 +69,10 @@ HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
     if (desc == nullptr) return D3DERR_INVALIDCALL;
     desc->Format = kVertexDataFormat;
     desc->Type = D3DRTYPE_VERTEXBUFFER;
-    desc->Usage = usage;
-    desc->Pool = pool;
-    desc->Size = length;
-    desc->FVF = fvf;
+    desc->Usage = usage_;
+    desc->Pool = pool_;
+    desc->Size = length_;
+    desc->FVF = fvf_;
     return D3D_OK;
 }
 

@@ -23,10 +23,10 @@ public:
                                    DWORD flags) override;
     HRESULT STDMETHODCALLTYPE Unlock() override;
     HRESULT STDMETHODCALLTYPE GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
-    const BYTE* Data() const { return bytes.get(); }
-    UINT Length() const { return length; }
+    const BYTE* Data() const { return bytes_.get(); }
+    UINT Length() const { return length_; }
     // Equal keys, equal contents; a new key each time while it is locked.
-    uint64_t ContentKey() const { return locks != 0 ? NewContentKey() : contentKey; }
+    uint64_t ContentKey() const { return locks_ != 0 ? NewContentKey() : contentKey_; }
 
 private:
     friend RefCounted<VertexBuffer, IDirect3DVertexBuffer8>;
@@ -34,12 +34,12 @@ private:
                  std::unique_ptr<BYTE[]> bytes);
     ~VertexBuffer();
 
-    UINT length;
-    DWORD usage;
-    DWORD fvf;
-    std::unique_ptr<BYTE[]> bytes;
-    unsigned locks = 0;
-    uint64_t contentKey = NewContentKey();
+    UINT length_;
+    DWORD usage_;
+    DWORD fvf_;
+    std::unique_ptr<BYTE[]> bytes_;
+    unsigned locks_ = 0;
+    uint64_t contentKey_ = NewContentKey();
 };
 
 }  // namespace d3d8

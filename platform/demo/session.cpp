@@ -17,7 +17,7 @@
 #include "platform/demo/demo_file.h"
 #include "platform/demo/demo_writer.h"
 #if !defined(_WIN32)
-#include "platform/win32/input.h"
+#include "platform/seams/input.h"
 #endif
 
 namespace platform::demo {

@@ -26,10 +26,6 @@
 namespace platform::gdi {
 namespace {
 
-// Set while the program loads, before WinMain: the start for "time to the
-// first frame" in the presentation statistics.
-const RetracePacer::Clock::time_point kProgramStart = RetracePacer::Clock::now();
-
 class GdiBackend final : public Backend {
 public:
     ~GdiBackend() override { ClosePresentation(); }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/gdi/held_keys.h"
 
-#include "platform/win32/input.h"
+#include "platform/seams/input.h"
 
 namespace platform::gdi {
 

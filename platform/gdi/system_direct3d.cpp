@@ -6,21 +6,12 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/frame_watch.h"
+#include "platform/backend/setting_word.h"
 #include "platform/gdi/forwarding_direct3d.h"
 #include "platform/gdi/system_device.h"
 
 namespace platform::gdi {
 namespace {
-
-// ASCII letters in any case, whatever the locale.
-bool Is(const char* setting, const char* word) {
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    for (; *setting != '\0' && *word != '\0'; ++setting, ++word)
-        if (lower(*setting) != *word) return false;
-    return *setting == *word;
-}
 
 class SystemDirect3D final : public ForwardingDirect3D {
 public:
@@ -97,13 +88,9 @@ private:
 }  // namespace
 
 DeviceChoice ChosenDevice(const char* setting, bool* known) {
-    *known = true;
-    if (setting == nullptr || *setting == '\0' || Is(setting, "auto"))
-        return DeviceChoice::Automatic;
-    if (Is(setting, "system")) return DeviceChoice::System;
-    if (Is(setting, "software")) return DeviceChoice::Software;
-    *known = false;
-    return DeviceChoice::Automatic;
+    const std::optional<size_t> word = ChosenWord(setting, {"system", "software"}, known);
+    if (!word) return DeviceChoice::Automatic;
+    return *word == 0 ? DeviceChoice::System : DeviceChoice::Software;
 }
 
 IDirect3D8* CreateSystemDirect3D(UINT sdkVersion) {

@@ -12,7 +12,23 @@
 namespace platform::headless {
 namespace {
 
-class HeadlessBackend final : public Backend {
+// Everything the backend holds of a run, put back as one by Reset.
+struct Run {
+    SimulatedPlatform platform;
+    std::function<void(const FrameImage&)> presentHook;
+    std::function<void(unsigned)> idleHook;
+    unsigned framesPresented = 0;
+    HWND window = nullptr;
+    bool windowShown = false;
+    std::vector<unsigned char> lastPixels;
+    FrameImage lastFrame;
+    // Rows of the copy that a fill left holding filledWord across: a row
+    // that the next frame leaves to be filled with the same value already is.
+    std::vector<unsigned char> filledRows;
+    unsigned filledWord = 0;
+};
+
+class HeadlessBackend final : public Backend, public Run {
 public:
     bool ScreenSize(int* width, int* height) override {
         *width = platform.hasScreen ? platform.screenWidth : 0;
@@ -90,19 +106,7 @@ public:
     // The copy of the last frame is the picture on the screen.
     void SaveScreenshot() override { screenshots.Save(lastFrame); }
 
-    SimulatedPlatform platform;
-    std::function<void(const FrameImage&)> presentHook;
-    std::function<void(unsigned)> idleHook;
-    unsigned framesPresented = 0;
-    HWND window = nullptr;
-    bool windowShown = false;
-    std::vector<unsigned char> lastPixels;
-    FrameImage lastFrame;
-    // Rows of the copy that a fill left holding filledWord across: a row
-    // that the next frame leaves to be filled with the same value already is.
-    std::vector<unsigned char> filledRows;
-    unsigned filledWord = 0;
-    ScreenshotWriter screenshots;
+    ScreenshotWriter screenshots;  // kept across resets: it owns a thread
 };
 
 HeadlessBackend& Instance() {
@@ -117,16 +121,7 @@ void Configure(const SimulatedPlatform& platform) { Instance().platform = platfo
 void Reset() {
     HeadlessBackend& backend = Instance();
     backend.screenshots.Finish();
-    backend.platform = SimulatedPlatform();
-    backend.presentHook = nullptr;
-    backend.idleHook = nullptr;
-    backend.framesPresented = 0;
-    backend.window = nullptr;
-    backend.windowShown = false;
-    backend.lastPixels.clear();
-    backend.lastFrame = FrameImage();
-    backend.filledRows.clear();
-    backend.filledWord = 0;
+    static_cast<Run&>(backend) = Run();
 }
 
 void SetPresentHook(std::function<void(const FrameImage&)> hook) {

@@ -3,12 +3,17 @@
 
 #include <signal.h>
 
+#include "platform/sdl/end_deadline.h"
+
 namespace platform::sdl {
 namespace {
 
 volatile sig_atomic_t g_hangup = 0;
 
-void OnHangup(int) { g_hangup = 1; }
+void OnHangup(int) {
+    g_hangup = 1;
+    StartEndDeadline();
+}
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 #include "platform/sdl/keyboard.h"
 
 #include "platform/sdl/key_map.h"
-#include "platform/win32/input.h"
+#include "platform/seams/input.h"
 
 namespace platform::sdl {
 namespace {

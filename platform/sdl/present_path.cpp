@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "platform/backend/setting_word.h"
+
 namespace platform::sdl {
 
 const char* PathName(PresentPath path) {
@@ -12,13 +14,9 @@ const char* PathName(PresentPath path) {
 }
 
 std::optional<PresentPath> ForcedPath(const char* setting, bool* known) {
-    *known = true;
-    if (setting == nullptr || *setting == '\0' || std::strcmp(setting, "auto") == 0)
-        return std::nullopt;
-    if (std::strcmp(setting, "surface") == 0) return PresentPath::Surface;
-    if (std::strcmp(setting, "renderer") == 0) return PresentPath::Renderer;
-    *known = false;
-    return std::nullopt;
+    const std::optional<size_t> word = ChosenWord(setting, {"surface", "renderer"}, known);
+    if (!word) return std::nullopt;
+    return *word == 0 ? PresentPath::Surface : PresentPath::Renderer;
 }
 
 PathChoice ChoosePath(const DisplayFacts& facts) {

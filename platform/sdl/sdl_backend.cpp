@@ -18,6 +18,7 @@
 #include "platform/backend/frame_watch.h"
 #include "platform/backend/retrace_pacer.h"
 #include "platform/backend/screenshot.h"
+#include "platform/sdl/gl_driver_pin.h"
 #include "platform/sdl/hangup.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/present_path.h"
@@ -27,14 +28,10 @@
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_display.h"
 #include "platform/sdl/x11_event_slices.h"
-#include "platform/win32/input.h"
+#include "platform/seams/input.h"
 
 namespace platform::sdl {
 namespace {
-
-// Set while the program loads, before main: the start for "time to the
-// first frame" in the presentation statistics.
-const RetracePacer::Clock::time_point kProgramStart = RetracePacer::Clock::now();
 
 // X11 events handed on per look at the queue: a backlog of keys typed at a
 // stopped program drains at 60 000 a second, and a slice costs SDL's pump
@@ -78,8 +75,10 @@ public:
 
     void WindowShown(HWND handle) override {
         if (window_ == nullptr || handle != handle_ || DisplayLost()) return;
-        SDL_ShowWindow(window_);
-        SDL_RaiseWindow(window_);
+        CallUntilDisplayLost([&] {
+            SDL_ShowWindow(window_);
+            SDL_RaiseWindow(window_);
+        });
     }
 
     void WindowDestroyed(HWND handle) override {
@@ -99,12 +98,15 @@ public:
             if (!known) std::fputs("tarvisk: TARVISK_WINDOWED is 1 or 0\n", stderr);
             modeChosen_ = true;
         }
-        ShowMode(true);
 
-        const PathChoice choice = Choice();
         bool open = false;
-        if (choice == PathChoice::Surface) open = OpenSurface();
-        if (!open) open = OpenRenderer(choice == PathChoice::ProbeRenderer, why);
+        CallUntilDisplayLost([&] {
+            ShowMode(true);
+            const PathChoice choice = Choice();
+            if (choice == PathChoice::Surface) open = OpenSurface();
+            if (!open) open = OpenRenderer(choice == PathChoice::ProbeRenderer, why);
+        });
+        if (DisplayLost()) return Fail(why, "the display went away");
         if (!open) return false;
         pacer_.Restart();
         stats_ = PresentStatistics();
@@ -119,26 +121,27 @@ public:
         if (PresentStatistics::Wanted()) PrintStatistics();
         // Nothing of SDL's is released on a display that is gone: the
         // process ends soon, and releasing would call the dead display.
-        if (DisplayLost()) {
-            rendererPainter_.Abandon();
-        } else {
-            rendererPainter_.Release();
-            if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-        }
+        if (!DisplayLost())
+            CallUntilDisplayLost([&] {
+                rendererPainter_.Release();
+                if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+            });
+        if (DisplayLost()) rendererPainter_.Abandon();  // lost before, or on the way
         renderer_ = nullptr;
         surfacePainter_.Forget();
         shown_ = FrameImage();
         screenshots_.Finish();
-        if (window_ != nullptr && !DisplayLost()) {
-            SDL_SetWindowFullscreen(window_, 0);
-            SDL_ShowCursor(SDL_ENABLE);
-        }
+        if (window_ != nullptr && !DisplayLost())
+            CallUntilDisplayLost([&] {
+                SDL_SetWindowFullscreen(window_, 0);
+                SDL_ShowCursor(SDL_ENABLE);
+            });
     }
 
     void ToggleFullScreen() override {
         if (!presenting_ || window_ == nullptr || DisplayLost()) return;
         fullScreen_ = !fullScreen_;
-        ShowMode(false);
+        CallUntilDisplayLost([&] { ShowMode(false); });
     }
 
     void SaveScreenshot() override {
@@ -147,6 +150,32 @@ public:
 
     void Present(const FrameImage& frame) override {
         if (DisplayLost()) return;  // the run ends at the next look at the queue
+        CallUntilDisplayLost([&] { PresentFrame(frame); });
+    }
+
+    void PumpEvents() override {
+        if (!video_.Ready()) return;
+        // Every way of ending from outside comes to the window as WM_CLOSE,
+        // once, as the close button does.
+        if (DisplayLost() || HangupCaught()) {
+            RequestClose();
+            if (DisplayLost()) return;
+        }
+        events_.clear();
+        PumpEventSlice(kEventsPerPump);
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            events_.push_back(event);
+        for (size_t i = 0; i < events_.size(); ++i) Handle(events_, i);
+        if (DisplayLost()) RequestClose();
+    }
+
+private:
+    // Every call that may reach the display is made through
+    // CallUntilDisplayLost: a display that breaks (or is given up, for not
+    // answering) inside one leaves it at once, rather than in an Xlib wait
+    // that would never end.
+    void PresentFrame(const FrameImage& frame) {
         if (!presenting_ || failed_ || frame.pixels == nullptr) {
             Repaint();      // the next frame shown is shown whole
             WaitForTick();  // nothing to show, but the run keeps its pace
@@ -197,24 +226,6 @@ public:
         Presented();
     }
 
-    void PumpEvents() override {
-        if (!video_.Ready()) return;
-        // Every way of ending from outside comes to the window as WM_CLOSE,
-        // once, as the close button does.
-        if (DisplayLost() || HangupCaught()) {
-            RequestClose();
-            if (DisplayLost()) return;
-        }
-        events_.clear();
-        PumpEventSlice(kEventsPerPump);
-        SDL_Event event;
-        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-            events_.push_back(event);
-        for (size_t i = 0; i < events_.size(); ++i) Handle(events_, i);
-        if (DisplayLost()) RequestClose();
-    }
-
-private:
     static bool Fail(std::string* why, const std::string& reason) {
         if (why != nullptr) *why = reason;
         return false;
@@ -301,6 +312,8 @@ private:
     bool OpenRenderer(bool probe, std::string* why) {
         renderer_ =
             SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // The probe's renderer is let go at once: its driver is kept first.
+        if (renderer_ != nullptr) KeepGlDriverLoaded();
         if (renderer_ != nullptr && probe && IsCpuRasteriser(OpenGlRendererName())) {
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
@@ -312,6 +325,7 @@ private:
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (renderer_ == nullptr)
             return Fail(why, std::string("no renderer (SDL: ") + SDL_GetError() + ")");
+        KeepGlDriverLoaded();
         path_ = PresentPath::Renderer;
         return true;
     }
@@ -387,7 +401,8 @@ private:
 
     void DestroyMirror() {
         ClosePresentation();
-        if (window_ != nullptr && !DisplayLost()) SDL_DestroyWindow(window_);
+        if (window_ != nullptr && !DisplayLost())
+            CallUntilDisplayLost([&] { SDL_DestroyWindow(window_); });
         window_ = nullptr;
         handle_ = nullptr;
         keyboard_.Clear();

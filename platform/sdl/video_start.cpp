@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/sdl/end_deadline.h"
 #include "platform/sdl/hangup.h"
 #include "platform/sdl/wayland_seat.h"
 #include "platform/sdl/x11_display.h"
@@ -92,7 +93,8 @@ bool VideoStart::Ready() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             if (!IsInvisible(SDL_GetCurrentVideoDriver())) {
                 ready_ = true;
-                CatchHangup();  // beside SDL's own SIGINT and SIGTERM handlers
+                CatchHangup();      // beside SDL's own SIGINT and SIGTERM handlers
+                CatchEndSignals();  // ... which then start the deadline too
                 return true;
             }
             SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -5,6 +5,7 @@
 
 #include <setjmp.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <cstdio>
@@ -19,13 +20,18 @@ namespace platform::sdl {
 namespace {
 
 std::atomic<bool> g_lost{false};
-sigjmp_buf* g_leave = nullptr;  // where a broken connection leaves to, when set
+sigjmp_buf* g_leave = nullptr;      // where a broken connection leaves to, when set
+std::atomic<int> g_connection{-1};  // the watched connection's socket
+std::atomic<bool> g_abandoned{false};
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
 // Called first; Xlib's own would print four lines and exit.
 int OnConnectionBroken(Display*) {
-    if (!g_lost.exchange(true)) std::fputs("tarvisk: the display went away\n", stderr);
+    if (!g_lost.exchange(true))
+        std::fputs(g_abandoned ? "tarvisk: the display does not answer; the run ends without it\n"
+                               : "tarvisk: the display went away\n",
+                   stderr);
     return 0;
 }
 
@@ -81,6 +87,7 @@ X11Display WatchDisplay(SDL_Window* window) {
     signal(SIGPIPE, SIG_IGN);
     XSetIOErrorHandler(OnConnectionBroken);
     XSetIOErrorExitHandler(display, OnConnectionBrokenExit, nullptr);
+    g_connection = ConnectionNumber(display);
     facts.watched = true;
     facts.windowManager = WindowManagerRuns(display);
     facts.directRendering = OffersDirectRendering(display);
@@ -92,16 +99,29 @@ X11Display WatchDisplay(SDL_Window* window) {
 
 bool DisplayLost() { return g_lost; }
 
+void AbandonDisplay() {
+    const int connection = g_connection;
+    if (connection < 0 || g_lost) return;
+    g_abandoned = true;
+    shutdown(connection, SHUT_RDWR);
+}
+
 bool CallUntilDisplayLost(void (*call)()) {
+    return CallUntilDisplayLost([](void* c) { reinterpret_cast<void (*)()>(c)(); },
+                                reinterpret_cast<void*>(call));
+}
+
+bool CallUntilDisplayLost(void (*call)(void*), void* context) {
     if (g_lost) return false;
+    sigjmp_buf* const outer = g_leave;
     sigjmp_buf leave;
     if (sigsetjmp(leave, 0) != 0) {
-        g_leave = nullptr;
+        g_leave = outer;
         return false;
     }
     g_leave = &leave;
-    call();
-    g_leave = nullptr;
+    call(context);
+    g_leave = outer;
     return !g_lost;
 }
 

@@ -23,10 +23,23 @@ X11Display WatchDisplay(SDL_Window* window);
 // True once the watched connection has broken.
 bool DisplayLost();
 
+// Cuts the watched connection, for a server that no longer answers: Xlib's
+// next wait or request fails, and the display is lost from then on, said as
+// "does not answer". From a signal handler too (async-signal-safe).
+void AbandonDisplay();
+
 // Calls `call`. When the watched connection breaks inside it, `call` is left
 // there and then, and false returned: SDL's X11 pump would otherwise go on
 // with the events it holds, and its next request on the dead connection
 // crashes Xlib. Nothing may call the display again afterwards.
 bool CallUntilDisplayLost(void (*call)());
+// The same for any call that may reach the display: `call(context)`. Calls
+// may nest; the innermost is the one left.
+bool CallUntilDisplayLost(void (*call)(void*), void* context);
+template <class Call>
+bool CallUntilDisplayLost(Call&& call) {
+    return CallUntilDisplayLost([](void* c) { (*static_cast<Call*>(c))(); },
+                                static_cast<void*>(&call));
+}
 
 }  // namespace platform::sdl

@@ -50,12 +50,29 @@ bool RepeatPair(const XEvent& release, const XEvent& press) {
            release.xkey.keycode == press.xkey.keycode && press.xkey.time - release.xkey.time < 2;
 }
 
+// Takes the next event from Xlib's queue to hold. An extension's event
+// (XInput 2's pointer motion, say) keeps its data in Xlib's "cookie jar"
+// only until the next XNextEvent, which frees what was not claimed: held
+// unclaimed, it would go back with its data freed, and SDL's XGetEventData
+// would then hand it a null pointer to read. So its data is claimed here,
+// and owned while it is held.
+XEvent TakeToHold() {
+    XEvent event;
+    XNextEvent(g_display, &event);
+    if (event.type == GenericEvent) XGetEventData(g_display, &event.xcookie);
+    return event;
+}
+
 // Puts the first `most` held events (with a repeat's press beside its
-// release) back at the head of Xlib's queue, in order; how many.
+// release) back at the head of Xlib's queue, in order; how many. Xlib
+// queues a copy of a claimed event's data, for SDL to claim in its turn.
 size_t Feed(size_t most) {
     size_t count = most < g_held.size() ? most : g_held.size();  // Xlibint.h has a min macro
     if (count > 0 && count < g_held.size() && RepeatPair(g_held[count - 1], g_held[count])) ++count;
-    for (size_t i = count; i-- > 0;) XPutBackEvent(g_display, &g_held[i]);
+    for (size_t i = count; i-- > 0;) {
+        XPutBackEvent(g_display, &g_held[i]);
+        if (g_held[i].type == GenericEvent) XFreeEventData(g_display, &g_held[i].xcookie);
+    }
     g_held.erase(g_held.begin(), g_held.begin() + static_cast<std::ptrdiff_t>(count));
     return count;
 }
@@ -77,11 +94,8 @@ void PumpEventSlice(size_t most) {
     if (g_display == nullptr || DisplayLost()) return SDL_PumpEvents();
     // What was read while SDL waited on its own came after the held events.
     for (int queued = XEventsQueued(g_display, QueuedAlready);
-         queued > 0 && g_held.size() < kMostHeld; --queued) {
-        XEvent event;
-        XNextEvent(g_display, &event);
-        g_held.push_back(event);
-    }
+         queued > 0 && g_held.size() < kMostHeld; --queued)
+        g_held.push_back(TakeToHold());
     // The first pump reads what the server has sent; the next ones hand it on.
     g_holding = true;
     do {

@@ -3,7 +3,7 @@
 
 #include "platform/d3d8/adapter_seam.h"
 #include "platform/headless/headless.h"
-#include "platform/win32/test_hooks.h"
+#include "platform/seams/win32_seams.h"
 
 namespace platform {
 namespace {

@@ -258,6 +258,99 @@ TEST_F(Hostile, ASecondRunInTheFolderLeavesTheRunningOnesLogAlone) {
     close(hold);
 }
 
+// An old log that says start-up failed, which this run could not take: the
+// tool says what became of the log this run, and reports no failure that
+// was not this run's. A start-up that fails this run is said with it.
+TEST_F(Hostile, TheToolReportsTheLogOfThisRunNotTheOneOnDisk) {
+    const std::string old = "InitialiseD3D Started...\r\n\tUnable to create device.\r\n";
+    const fs::path log = dir / "log.txt";
+    const fs::path other = dir / "elsewhere.txt";
+    int hold = -1;
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        const char* why;
+    } cases[] = {
+        {"another name of it",
+         [&] {
+             Write(other, old);
+             fs::create_hard_link(other, log);
+         },
+         "has another name (a hard link)"},
+        {"held by another run",
+         [&] {
+             Write(log, old);
+             hold = open(log.c_str(), O_RDONLY);
+             flock(hold, LOCK_EX | LOCK_NB);
+         },
+         "is in use by another run in this folder"},
+        {"a pipe", [&] { mkfifo(log.c_str(), 0600); }, "is not a plain file"},
+    };
+    for (const auto& c : cases)
+        for (const char* failing : {"", "--fail-create"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + failing);
+            fs::remove_all(log);
+            fs::remove_all(other);
+            c.arrange();
+            EXPECT_EQ(TimedReplay(std::string("--frames 5 ") + failing), 0);
+            EXPECT_LT(seconds, 10.0);
+            const std::string note = "no log: " + log.string() + " " + c.why;
+            const bool ran = std::string(c.why).find("another run") == std::string::npos;
+            if (*failing != '\0' && ran) {
+                EXPECT_EQ(ReadFile(dir / "stdout"), "");
+                EXPECT_NE(Errors().find("tarvisk-replay: the program's start-up failed: Unable to "
+                                        "create device. (" +
+                                        note + ")\n"),
+                          std::string::npos)
+                    << Errors();
+            } else {
+                EXPECT_EQ(ReadFile(dir / "stdout"),
+                          "tarvisk-replay: " + std::string(ran ? "5 frames" : "0 frames") +
+                              "; wrote nothing; " + note + "\n");
+                EXPECT_EQ(Errors().find("start-up failed"), std::string::npos) << Errors();
+            }
+            if (hold >= 0) close(hold);
+            hold = -1;
+        }
+}
+
+// The trace is never written over what the run reads or writes, and neither
+// it nor a picture waits on a pipe: each is refused at once, with why.
+TEST_F(Hostile, TheTraceAndThePicturesNeverTakeTheRunsFilesOrWaitOnAPipe) {
+    fs::create_symlink(dir / "11.bmp", dir / "floor.bmp");
+    const std::string floor = ReadFile(dir / "11.bmp");
+    const struct {
+        std::string arguments;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"--trace " + Quoted((dir / "log.txt").string()), 2, "is the run's log"},
+        {"--trace " + Quoted((dir / "x" / ".." / "11.bmp").string()), 2, "is the run's texture"},
+        {"--trace " + Quoted((dir / "floor.bmp").string()), 2, "is the run's texture"},
+        {"--trace " + Quoted((dir / "pipe").string()), 1, "pipe: is a pipe (that nobody reads)"},
+        {"--png-frames 1 --out " + Quoted(dir.string()), 1, "frame-000001.png: is a pipe"},
+    };
+    mkfifo((dir / "pipe").c_str(), 0600);
+    mkfifo((dir / "frame-000001.png").c_str(), 0600);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        fs::remove(dir / "log.txt");
+        EXPECT_EQ(TimedReplay("--frames 3 " + c.arguments), c.code);
+        EXPECT_LT(seconds, 10.0);
+        EXPECT_NE(Errors().find(c.says), std::string::npos) << Errors();
+        EXPECT_EQ(ReadFile(dir / "stdout"), "");
+        // Only the pictures are known to be refused once the run has started.
+        EXPECT_EQ(fs::exists(dir / "log.txt"), c.arguments.rfind("--png", 0) == 0);
+        EXPECT_EQ(ReadFile(dir / "11.bmp"), floor);
+    }
+    // A pipe that someone reads is refused too: the trace goes to a file.
+    const int reader = open((dir / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(TimedReplay("--frames 3 --trace " + Quoted((dir / "pipe").string())), 1);
+    EXPECT_NE(Errors().find("pipe: is a pipe\n"), std::string::npos) << Errors();
+    close(reader);
+}
+
 TEST_F(Hostile, TooLittleMemoryForTheTexturesLeavesBoxesUntexturedAndTheFullLog) {
     if (TARVISK_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than this";
     // Two textures of the largest size: 48 MiB each, of black pixels.

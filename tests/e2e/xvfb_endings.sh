@@ -18,6 +18,10 @@
 #                            eight seconds, not minutes
 #   backlogxserver           the same backlog, and the X server killed while the
 #                            program works through it
+#   stalledsigterm, stalledsigint, stalledsighup
+#                            the X server stopped (a hung remote display), then
+#                            the signal: the run ends within two seconds all the
+#                            same
 set -uo pipefail
 program=$1
 assets=$2
@@ -83,10 +87,21 @@ case $case in
     ;;
   backlog) queue_backlog; xdotool key Escape; exit_within=8 ;;
   backlogxserver) queue_backlog; sleep 0.2; stop_xvfb ;;
+  stalled*)
+    kill -STOP "$xvfb_pid"
+    sleep 0.5  # the program is waiting on the server now
+    signal=${case#stalled}
+    kill "-${signal^^}" "$program_pid"
+    exit_within=2
+    ;;
   *) fail "unknown case" ;;
 esac
 
-wait_for_exit "$program_pid" "$exit_within" || fail "the program did not end within $exit_within s"
+ended=0
+wait_for_exit "$program_pid" "$exit_within" && ended=1
+# A stopped server would not stop when the test ends.
+case $case in stalled*) kill -CONT "$xvfb_pid" ;; esac
+[ "$ended" = 1 ] || fail "the program did not end within $exit_within s"
 program_pid=""
 [ "$status" -eq 0 ] || fail "exit code $status"
 [ "$(tr -cd '\n' <log.txt | wc -c)" -eq 10 ] || fail "the log does not have ten lines"
@@ -101,4 +116,7 @@ grep -q "; surface path" "$work/stderr" || fail "Xvfb's window was not presented
 if [ "$case" = xserver ] || [ "$case" = windowkill ] || [ "$case" = backlogxserver ]; then
   grep -q "the display went away" "$work/stderr" || fail "the loss of the display was not said"
 fi
+case $case in
+  stalled*) grep -q "the display does not answer" "$work/stderr" || fail "the stall was not said" ;;
+esac
 echo "PASS ($case, $frames frames)"

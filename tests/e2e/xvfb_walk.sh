@@ -28,13 +28,9 @@ export DISPLAY=":$display"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 if [ -n "$path" ]; then export TARVISK_PRESENT=$path; else unset TARVISK_PRESENT; fi
 export TARVISK_PRESENT_STATS=1
-# The sanitizer build checks leaks here too (the libraries behind SDL have
-# their suppressions built in), except on the renderer path: Mesa's software
-# rasteriser is unloaded before the check, and what it keeps is reported with
-# stacks that no suppression can name.
-if [ "$build" = sanitized ] && [ "$shown" = renderer ]; then
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-fi
+# The sanitizer build checks leaks here too, on either path: the libraries
+# behind SDL have their suppressions built in, and Mesa's GL driver is kept
+# loaded to the check (platform/sdl/gl_driver_pin.h).
 
 cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/run/" 2>/dev/null
 cd "$work/run" || fail "no run folder"

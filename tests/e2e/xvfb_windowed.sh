@@ -4,7 +4,8 @@
 # window manager (openbox), driven by xdotool: TARVISK_WINDOWED=1 starts it
 # in a window of 800 × 600 whose picture is the one F12 saves; walking goes
 # on; Alt+Enter makes it full screen (letterboxed, walking still) and a
-# window again; a window resized wider gets black bars at its sides. Each
+# window again; a window resized wider gets black bars at its sides, and
+# keeps its size through many quick switches with the pointer moving. Each
 # F12 saves the next numbered PNG and says so; Escape ends the run with the
 # ten-line log and no more frames than the 60 Hz retrace gives.
 # Usage: xvfb_windowed.sh PROGRAM ASSETS [plain|sanitized] [PATH]
@@ -25,11 +26,8 @@ export DISPLAY=":$display"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 if [ -n "$path" ]; then export TARVISK_PRESENT=$path; else unset TARVISK_PRESENT; fi
 export TARVISK_PRESENT_STATS=1 TARVISK_WINDOWED=1
-# As in xvfb_walk.sh: what Mesa's rasteriser keeps after it is unloaded is
-# no leak of ours, and no suppression can name it.
-if [ "$build" = sanitized ] && [ "$path" = renderer ]; then
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-fi
+# The sanitizer build checks leaks on either path, as in xvfb_walk.sh: Mesa's
+# GL driver is kept loaded to the check (platform/sdl/gl_driver_pin.h).
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 for _ in $(seq 100); do
@@ -73,6 +71,7 @@ lit() { tr -d '\000' | wc -c; }
 wait_for_shot() {
   for _ in $(seq 100); do
     [ "$(grep -c '^tarvisk: screenshot saved as ' "$work/stderr")" -ge "$1" ] && return 0
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before F12 number $1"
     sleep 0.1
   done
   fail "F12 number $1 saved nothing"
@@ -132,12 +131,25 @@ grab wide
 xdotool key F12
 wait_for_shot 3
 
+# Alt+Enter pressed quickly, again and again, while the pointer crosses the
+# screen: its motion comes while SDL waits for the window manager's answer,
+# and goes through the events held for SDL's pump. The program stays, and
+# an even count of switches leaves the window as it was. F12 comes after
+# them all, and so says when they have been handled.
+for _ in $(seq 16); do
+  xdotool key alt+Return
+  for point in "100 100" "1180 900" "640 512"; do xdotool mousemove $point; done
+done
+xdotool key F12
+wait_for_shot 4
+expect_geometry - - 1000 500
+
 xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
 wait_for_exit "$program_pid" 120 || fail "the program did not end after Escape"
 program_pid=""
 [ "$status" -eq 0 ] || fail "exit code $status"
 [ "$(tr -cd '\n' <log.txt | wc -c)" -eq 10 ] || fail "the log does not have ten lines"
-for n in 1 2 3; do
+for n in 1 2 3 4; do
   grep -qx "tarvisk: screenshot saved as tarvisk-000$n.png" "$work/stderr" || fail "no line for picture $n"
   [ "$(pngtopnm "tarvisk-000$n.png" | head -c 15)" = $'P6\n800 600\n255' ] ||
     fail "tarvisk-000$n.png is not an 800 x 600 picture"

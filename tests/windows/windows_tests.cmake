@@ -11,22 +11,21 @@ add_test(NAME windows.wine_stop COMMAND ${WINE_SCRIPT} stop ${WINE_STATE})
 set_tests_properties(windows.wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 set_tests_properties(windows.wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 
-file(GLOB TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
 add_library(tarvisk_test_support STATIC ${TEST_SUPPORT_SOURCES})
 target_include_directories(tarvisk_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tarvisk_test_support PUBLIC tarvisk_system tarvisk_platform_testing
                       tarvisk_platform gtest)
 
-# Those of tests/*_test.cpp that run here: the rest test the Linux stand-in
-# and its SDL backend.
-set(WINDOWS_TESTS
-  application camera device_abi device_init device_objects device_raster kept_picture log main_loop
-  matrix private_data room room_render texture_loader textured_box window_proc)
-foreach(name ${WINDOWS_TESTS})
+# The test programs that need nothing the Linux build alone has (the lists
+# are in tests/CMakeLists.txt).
+foreach(name ${PLATFORM_TESTS} ${MOTION_TRACE_TESTS})
   add_executable(${name}_test ${CMAKE_CURRENT_SOURCE_DIR}/${name}_test.cpp)
   set_target_properties(${name}_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name}_test PRIVATE tarvisk_backend_headless tarvisk_win32_seams
                         tarvisk_test_support gtest_main)
+  if(name IN_LIST MOTION_TRACE_TESTS)
+    target_link_libraries(${name}_test PRIVATE tarvisk_motion_trace)
+  endif()
   # Paths the program reads under Wine: Linux's / is drive Z:.
   target_compile_definitions(${name}_test PRIVATE
     TARVISK_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}"

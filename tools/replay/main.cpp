@@ -17,16 +17,18 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/log_file.h"
 #include "app/version.h"
 #include "platform/backend/frame_convert.h"
 #include "platform/demo/demo_file.h"
 #include "platform/demo/demo_writer.h"
 #include "platform/headless/headless.h"
+#include "platform/seams/input.h"
 #include "platform/testing/simulated_platform.h"
-#include "platform/win32/input.h"
 #include "tools/replay/frame_times.h"
 #include "tools/replay/motion_trace.h"
 #include "tools/replay/options.h"
+#include "tools/replay/output_file.h"
 #include "tools/replay/progress.h"
 #include "tools/replay/report.h"
 #include "tools/replay/video.h"
@@ -71,7 +73,11 @@ void PostKey(const ScriptEvent& event) {
                                platform::KeyMessageLParam(release, false, false));
 }
 
-bool WritePng(const fs::path& path, const platform::FrameImage& frame) try {
+void WriteToFile(void* file, void* data, int size) {
+    std::fwrite(data, 1, static_cast<size_t>(size), static_cast<FILE*>(file));
+}
+
+bool WritePng(const fs::path& path, const platform::FrameImage& frame, std::string* why) try {
     const std::vector<uint32_t> pixels = platform::ToXrgb8888(frame);
     if (pixels.empty() || pixels.size() != static_cast<size_t>(frame.width) * frame.height)
         return false;
@@ -81,10 +87,28 @@ bool WritePng(const fs::path& path, const platform::FrameImage& frame) try {
         rgb[i * 3 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
         rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
     }
-    return stbi_write_png(path.string().c_str(), frame.width, frame.height, 3, rgb.data(),
-                          frame.width * 3) != 0;
+    FILE* file = replay::OpenOutputFile(path, why);
+    if (file == nullptr) return false;
+    const bool encoded = stbi_write_png_to_func(WriteToFile, file, frame.width, frame.height, 3,
+                                                rgb.data(), frame.width * 3) != 0;
+    const bool written = std::ferror(file) == 0;
+    if (std::fclose(file) != 0 || !written || !encoded) {
+        *why = encoded ? "the disk refused it" : "out of memory";
+        return false;
+    }
+    return true;
 } catch (const std::bad_alloc&) {
+    *why = "out of memory";
     return false;  // a picture not written, not the end of the run
+}
+
+// The lines the program logged this run, whatever reached the file; a
+// start-up's failure is within the first few.
+std::string logged;
+constexpr size_t kMostLogged = 4096;
+
+void Logged(const char* line, size_t size) {
+    logged.append(line, std::min(size, kMostLogged - std::min(kMostLogged, logged.size())));
 }
 
 // One line for what is wrong, and where to read the rest.
@@ -179,10 +203,17 @@ int main(int argc, char** argv) {
     FILE* trace = nullptr;
     if (!options.trace.empty()) {
         const fs::path tracePath = fs::absolute(options.trace, problem);
-        trace = std::fopen(tracePath.string().c_str(), "wb");
+        // The run reads its textures and writes its log there: never the trace.
+        for (const char* ours : {"log.txt", "1_2.bmp", "11.bmp"})
+            if (replay::SameFile(tracePath, runDir / ours))
+                return CommandLineError("--trace " + options.trace.string() + " is the run's " +
+                                        (ours[0] == 'l' ? "log" : "texture") + " " +
+                                        (runDir / ours).string());
+        std::string why;
+        trace = replay::OpenOutputFile(tracePath, &why);
         if (trace == nullptr) {
             std::fprintf(stderr, "tarvisk-replay: cannot write %s: %s\n",
-                         tracePath.string().c_str(), std::strerror(errno));
+                         tracePath.string().c_str(), why.c_str());
             return 1;
         }
         WriteMotionTraceHeader(trace);
@@ -260,12 +291,13 @@ int main(int argc, char** argv) {
         const bool wanted = options.pngEvery != 0 ? number % options.pngEvery == 0
                                                   : options.pngFrames.count(number) != 0;
         if (!wanted) return;
-        if (WritePng(PngPath(outDir, number), frame)) {
+        std::string why;
+        if (WritePng(PngPath(outDir, number), frame, &why)) {
             ++pictures;
         } else {
             if (!pngFailed)
-                std::fprintf(stderr, "tarvisk-replay: cannot write %s\n",
-                             PngPath(outDir, number).string().c_str());
+                std::fprintf(stderr, "tarvisk-replay: cannot write %s: %s\n",
+                             PngPath(outDir, number).string().c_str(), why.c_str());
             pngFailed = true;
         }
     });
@@ -276,6 +308,7 @@ int main(int argc, char** argv) {
                      problem.message().c_str());
         return 2;
     }
+    SetLogLineObserver(Logged);
     const int exitCode =
         WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT);
 
@@ -296,25 +329,28 @@ int main(int argc, char** argv) {
     if (traceFailed) std::fprintf(stderr, "tarvisk-replay: the trace could not be written\n");
 
     // Paths as the caller gave them: relative ones are taken from where the
-    // tool was started, so they read right from the caller's shell.
-    const fs::path logPath = options.dir.empty() ? fs::path("log.txt") : options.dir / "log.txt";
-    const std::string failure = replay::StartUpFailure(runDir / "log.txt");
+    // tool was started, so they read right from the caller's shell. What the
+    // log came to is the program's word for this run, not what is on disk.
+    const LogFileOutcome log = LastLogFileOutcome();
+    replay::Written written;
+    written.frames = platform::headless::FramesPresented();
+    written.pictures = pictures;
+    written.outDir = options.out.empty() ? "." : options.out.string();
+    written.trace = options.trace.string();
+    written.video = options.video.string();
+    written.log = (options.dir.empty() ? fs::path("log.txt") : options.dir / "log.txt").string();
+    written.logHeld = log.held;
+    written.logWhole = log.whole;
+    written.logWhy = log.why;
+    const std::string failure = replay::StartUpFailure(logged);
     if (!failure.empty()) {
         std::fprintf(stderr, "tarvisk-replay: the program's start-up failed: %s (%s)\n",
-                     failure.c_str(), logPath.string().c_str());
+                     failure.c_str(), replay::LogNote(written).c_str());
     } else if (options.timedemo) {
         std::printf(
             "tarvisk-replay: timedemo of %s: %s\n", options.demo.string().c_str(),
             replay::FrameTimesLine(replay::SummariseFrameTimes(std::move(frameMs))).c_str());
     } else if (!pngFailed && !traceFailed && !videoFailed) {
-        replay::Written written;
-        written.frames = platform::headless::FramesPresented();
-        written.pictures = pictures;
-        written.outDir = options.out.empty() ? "." : options.out.string();
-        written.trace = options.trace.string();
-        written.video = options.video.string();
-        if (fs::is_regular_file(fs::symlink_status(runDir / "log.txt", problem)))
-            written.log = logPath.string();
         std::printf("%s\n", replay::WrittenLine(written).c_str());
     }
     // A replay of a demo says whether it was the walk recorded.

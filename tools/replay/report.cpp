@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tools/replay/report.h"
 
-#include <fstream>
 #include <vector>
 
 namespace replay {
@@ -14,31 +13,31 @@ std::string WrittenLine(const Written& written) {
                         written.outDir);
     if (!written.trace.empty()) parts.push_back("the trace " + written.trace);
     if (!written.video.empty()) parts.push_back("the video " + written.video);
-    if (!written.log.empty()) parts.push_back("the log " + written.log);
+    const bool logWritten = written.logHeld && written.logWhole;
+    if (logWritten) parts.push_back("the log " + written.log);
 
     std::string line = "tarvisk-replay: " + std::to_string(written.frames) +
                        (written.frames == 1 ? " frame" : " frames");
-    if (parts.empty()) return line + "; wrote nothing";
-    line += "; wrote ";
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i != 0) line += i + 1 == parts.size() ? " and " : ", ";
-        line += parts[i];
+    if (parts.empty()) {
+        line += "; wrote nothing";
+    } else {
+        line += "; wrote ";
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (i != 0) line += i + 1 == parts.size() ? " and " : ", ";
+            line += parts[i];
+        }
     }
-    return line;
+    return logWritten ? line : line + "; " + LogNote(written);
 }
 
-std::string StartUpFailure(const std::filesystem::path& log) {
-    // A start-up's failure comes within the log's first lines; whatever the
-    // file has become since, no more than this is read.
-    constexpr std::streamsize kMostRead = 4096;
-    // Only the plain file the program writes: a pipe there is never waited on.
-    std::error_code problem;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(log, problem))) return {};
-    std::ifstream file(log, std::ios::binary);
-    std::string text(kMostRead, '\0');
-    file.read(text.data(), kMostRead);
-    text.resize(static_cast<size_t>(file.gcount()));
+std::string LogNote(const Written& written) {
+    if (!written.logHeld) return "no log: " + written.log + " " + written.logWhy;
+    if (!written.logWhole)
+        return "the log " + written.log + " " + written.logWhy + ": it ends before that line";
+    return written.log;
+}
 
+std::string StartUpFailure(const std::string& text) {
     // The last "Unable to" before the end of initialisation or the
     // statistics: a depth format that was not found is noted and passed over.
     std::string reason;

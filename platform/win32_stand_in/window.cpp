@@ -11,8 +11,8 @@
 #include <atomic>
 
 #include "platform/backend/backend.h"
-#include "platform/win32/test_hooks.h"
-#include "platform/win32/windowing.h"
+#include "platform/seams/win32_seams.h"
+#include "platform/win32_stand_in/windowing.h"
 
 namespace platform::win32 {
 

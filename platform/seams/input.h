@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The input seam for the backends and the replay tool: the Win32 stand-in's
-// on Linux, platform/windows/win32_seams.cpp's on Windows.
+// on Linux, platform/windows_native/win32_seams.cpp's on Windows.
 #pragma once
 
 #include <windows.h>

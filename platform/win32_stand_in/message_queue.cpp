@@ -8,8 +8,8 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/desktop_keys.h"
-#include "platform/win32/input.h"
-#include "platform/win32/windowing.h"
+#include "platform/seams/input.h"
+#include "platform/win32_stand_in/windowing.h"
 
 namespace platform::win32 {
 namespace {

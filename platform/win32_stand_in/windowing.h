@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The windowing state that the Win32 stand-in's files share: the thread's
 // window classes, its windows and its message queue. Internal to
-// platform/win32; the program sees only <windows.h>.
+// platform/win32_stand_in; the program sees only <windows.h>.
 //
 // Classes, windows and the queue all belong to the thread that made them:
 // a handle made on one thread is unknown (and fails safely) on another. The

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/win32/test_hooks.h"
+#include "platform/seams/win32_seams.h"
 
 #include <mmsystem.h>
 

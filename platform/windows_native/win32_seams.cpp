@@ -16,8 +16,8 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/desktop_keys.h"
-#include "platform/win32/input.h"
-#include "platform/win32/test_hooks.h"
+#include "platform/seams/input.h"
+#include "platform/seams/win32_seams.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The Win32 hooks for tests and the replay tool: the stand-in's on Linux,
-// platform/windows/win32_seams.cpp's on Windows. Set up through
+// The Win32 seams for tests and the replay tool: the stand-in's on Linux,
+// platform/windows_native/win32_seams.cpp's on Windows. Set up through
 // platform/testing/simulated_platform.h, which also resets them.
 #pragma once
 

@@ -3,7 +3,7 @@
 // unregistered only while no window of the class is alive, as Win32 does.
 #include <strings.h>
 
-#include "platform/win32/windowing.h"
+#include "platform/win32_stand_in/windowing.h"
 
 namespace platform::win32 {
 namespace {

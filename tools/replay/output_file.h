@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// The files the replay tool writes for its caller (the trace, the pictures):
+// opened without waiting on anything, and only when they are a plain file or
+// a device such as /dev/null. A pipe would stall the run (or the tool before
+// it) until someone read it, so it is refused with a reason.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace replay {
+
+// `path` opened for writing from its start and emptied; null with why not
+// ("is a pipe", "Permission denied") in `why`. A file refused is left as it was.
+FILE* OpenOutputFile(const std::filesystem::path& path, std::string* why);
+
+// True when `a` and `b` name one file, whether or not it exists yet: through
+// links, another name of it, or `..` in the path.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+}  // namespace replay
