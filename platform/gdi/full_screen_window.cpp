@@ -45,12 +45,11 @@ bool FullScreenWindow::Take(HWND window, std::string* why, bool fullScreen, bool
     window_ = window;
     repaint_ = true;
     keysOnly_ = keysOnly;
-    if (keysOnly_) return true;
     style_ = GetWindowLongPtrA(window, GWL_STYLE);
     exStyle_ = GetWindowLongPtrA(window, GWL_EXSTYLE);
     fullScreen_ = fullScreen;
     placed_ = false;
-    Place();
+    if (!keysOnly_) Place();
     return true;
 }
 
@@ -83,7 +82,10 @@ void FullScreenWindow::Place() {
                      area.bottom - area.top, SWP_FRAMECHANGED | SWP_NOACTIVATE);
         return;
     }
-    const LONG_PTR windowed = (style & ~static_cast<LONG_PTR>(WS_POPUP)) | WS_OVERLAPPEDWINDOW;
+    LONG_PTR windowed = (style & ~static_cast<LONG_PTR>(WS_POPUP)) | WS_OVERLAPPEDWINDOW;
+    // The system's runtime stretches its back buffer over the client area:
+    // its window keeps the picture's size.
+    if (keysOnly_) windowed &= ~static_cast<LONG_PTR>(WS_THICKFRAME | WS_MAXIMIZEBOX);
     const LONG_PTR exStyle = exStyle_ & ~static_cast<LONG_PTR>(WS_EX_TOPMOST);
     SetWindowLongPtrA(window_, GWL_STYLE, windowed | visible);
     SetWindowLongPtrA(window_, GWL_EXSTYLE, exStyle);
@@ -137,7 +139,13 @@ void FullScreenWindow::Forget() {
 
 bool FullScreenWindow::Answered(UINT message, WPARAM wParam, LPARAM lParam) {
     const DesktopKey desktop = ClassifyDesktopKey(message, wParam, lParam);
-    if (desktop.toggleFullScreen) SetFullScreen(!fullScreen_);
+    if (desktop.toggleFullScreen) {
+        if (fullScreenKey_) {
+            fullScreenKey_();
+        } else {
+            SetFullScreen(!fullScreen_);
+        }
+    }
     if (desktop.saveScreenshot && screenshot_) screenshot_();
     return desktop.taken;
 }
@@ -217,14 +225,29 @@ LRESULT CALLBACK FullScreenWindow::Procedure(HWND window, UINT message, WPARAM w
     return CallWindowProcA(original, window, message, wParam, lParam);
 }
 
-// The window of the system's runtime, which shapes it, toggles nothing and
-// shows its own cursor: only the held keys are watched.
+// The window of the system's runtime, which shapes it and shows its own
+// cursor: the held keys and a demo's arrows are watched, and Alt+Enter and
+// F12 where the device asks for them.
 LRESULT FullScreenWindow::WatchedKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const WNDPROC original = original_;
     switch (message) {
+        case WM_SYSCHAR:
+            if (fullScreenKey_ && Answered(message, wParam, lParam)) return 0;
+            break;
         case WM_KEYDOWN:
         case WM_KEYUP:
+        case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
+            if (fullScreenKey_ && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) &&
+                Answered(message, wParam, lParam))
+                return 0;
+            // While a demo plays the arrows, the keyboard's are left out, as
+            // on our device.
+            if (platform::KeyboardArrowsIgnored() && platform::IsArrowKey(wParam)) {
+                if (((lParam >> 16) & 0xFF) != 0) return 0;
+                break;
+            }
+            if (message == WM_SYSKEYDOWN) break;
             if (held_.Observe(message, wParam, lParam) != message) {
                 message = WM_KEYUP;
                 lParam &= ~static_cast<LPARAM>(1u << 29);  // Alt's bit: WM_KEYUP never has it

@@ -15,7 +15,8 @@
 // to it, after the picture is asked for.
 //
 // Under the system's runtime, which shapes the window itself, only the keys
-// are watched (WatchKeys).
+// are watched (WatchKeys); its Alt+Enter resets the device, then shapes the
+// window with SetFullScreen.
 #pragma once
 
 #include <windows.h>
@@ -38,9 +39,15 @@ public:
     // already taken over.
     bool TakeOver(HWND window, std::string* why, bool fullScreen = true);
     // For the system's runtime, which shapes the window itself: only the
-    // held keys are watched and released (style, place, z-order, cursor and
-    // the keys Alt+Enter and F12 are the runtime's and the program's).
+    // held keys are watched and released, and a demo's arrows kept apart
+    // from the keyboard's (style, place, z-order and cursor are the
+    // runtime's). Alt+Enter and F12 go on to the window procedure unless
+    // OnFullScreenKey asks for them.
     bool WatchKeys(HWND window, std::string* why);
+    // What Alt+Enter does in place of SetFullScreen: for the system's
+    // runtime, which has to reset its device to switch (and then calls
+    // SetFullScreen to shape the window).
+    void OnFullScreenKey(std::function<void()> action) { fullScreenKey_ = std::move(action); }
     // Full screen or a window, for the window taken over.
     void SetFullScreen(bool fullScreen);
     bool FullScreen() const { return fullScreen_; }
@@ -82,6 +89,7 @@ private:
     bool placed_ = false;  // windowRect_ holds the window's place as a window
     RECT windowRect_{};
     std::function<void()> screenshot_;
+    std::function<void()> fullScreenKey_;
 };
 
 }  // namespace platform::gdi

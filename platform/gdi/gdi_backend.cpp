@@ -16,14 +16,12 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/desktop_keys.h"
-#include "platform/backend/frame_watch.h"
 #include "platform/backend/retrace_pacer.h"
 #include "platform/backend/screenshot.h"
 #include "platform/gdi/draw_frame.h"
 #include "platform/gdi/full_screen_window.h"
 #include "platform/gdi/retrace_wait.h"
 #include "platform/gdi/system_direct3d.h"
-#include "platform/gdi/watched_direct3d.h"
 
 namespace platform::gdi {
 namespace {
@@ -39,22 +37,14 @@ public:
     }
 
     // The system's Direct3D 8, or ours where the system has none (or where
-    // TARVISK_DEVICE asks for it). Left to the machine, ours also where the
-    // system's offers no 800 x 600 mode the program takes, or cannot make
-    // the device (system_direct3d.h says so then). The choice is said on
-    // stderr, in one line.
+    // TARVISK_DEVICE asks for it). Left to the machine, ours also for
+    // TARVISK_WINDOWED=1, and where the system's offers no 800 x 600 mode the
+    // program takes, or cannot make the device (system_direct3d.h says so
+    // then). The choice, and why, is said on stderr in one line.
     IDirect3D8* CreateDirect3D(UINT sdkVersion) override {
         bool known = true;
         const DeviceChoice choice = ChosenDevice(std::getenv("TARVISK_DEVICE"), &known);
         if (!known) std::fputs("tarvisk: TARVISK_DEVICE is system, software or auto\n", stderr);
-        // A window, and switching to one, need our device: the system's would
-        // need a reset with the program's states restored.
-        bool windowedKnown = true;
-        const bool windowed = StartsWindowed(std::getenv("TARVISK_WINDOWED"), &windowedKnown);
-        // A demo watches its frames, as it does our device's.
-        const auto watched = [](IDirect3D8* direct3d) {
-            return GetFrameWatcher() != nullptr ? WatchDirect3D(direct3d) : direct3d;
-        };
         const char* why = "";
         if (choice == DeviceChoice::System) {
             IDirect3D8* system = CreateSystemDirect3D(sdkVersion);
@@ -63,11 +53,17 @@ public:
                 return nullptr;
             }
             std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);
-            return watched(WrapSystemDirect3D(system, false));
+            return WrapSystemDirect3D(system, false);
         }
-        if (choice == DeviceChoice::Automatic && !windowed) {
+        // Starting in a window needs our device: the system's starts full
+        // screen, as the program asks, and gets a window by Alt+Enter.
+        bool windowedKnown = true;
+        const bool windowed = StartsWindowed(std::getenv("TARVISK_WINDOWED"), &windowedKnown);
+        if (choice == DeviceChoice::Automatic && windowed) {
+            why = " (TARVISK_WINDOWED=1: the system's Direct3D 8 starts full screen)";
+        } else if (choice == DeviceChoice::Automatic) {
             if (IDirect3D8* system = CreateSystemDirect3D(sdkVersion)) {
-                if (OffersMode(system, 800, 600)) return watched(WrapSystemDirect3D(system, true));
+                if (OffersMode(system, 800, 600)) return WrapSystemDirect3D(system, true);
                 system->Release();
                 why =
                     " (the system's Direct3D 8 offers no 800 x 600 mode in a format the "

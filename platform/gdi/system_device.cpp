@@ -2,6 +2,9 @@
 #include "platform/gdi/system_device.h"
 
 #include <chrono>
+#include <cstdio>
+
+#include "platform/backend/frame_watch.h"
 
 namespace platform::gdi {
 namespace {
@@ -20,17 +23,27 @@ bool LostResult(HRESULT result) {
 }  // namespace
 
 SystemDevice::SystemDevice(IDirect3DDevice8* inner, IDirect3D8* direct3d,
-                           const D3DPRESENT_PARAMETERS& parameters)
-    : ForwardingDevice(inner), direct3d_(direct3d), parameters_(parameters) {
+                           const D3DPRESENT_PARAMETERS& parameters, D3DFORMAT desktopFormat)
+    : ForwardingDevice(inner),
+      direct3d_(direct3d),
+      parameters_(parameters),
+      fullScreenParameters_(parameters),
+      desktopFormat_(desktopFormat != D3DFMT_UNKNOWN ? desktopFormat
+                                                     : parameters.BackBufferFormat) {
     direct3d_->AddRef();
     HWND window = parameters.hDeviceWindow;
     D3DDEVICE_CREATION_PARAMETERS created{};
     if (window == nullptr && SUCCEEDED(inner_->GetCreationParameters(&created)))
         window = created.hFocusWindow;
     keys_.WatchKeys(window, nullptr);
+    // Between frames, from the window procedure: the switch waits for the
+    // frame's end, the picture is on the screen now.
+    keys_.OnFullScreenKey([this] { switchWanted_ = true; });
+    keys_.OnScreenshotKey([this] { SaveScreenshot(); });
 }
 
 SystemDevice::~SystemDevice() {
+    screenshots_.Finish();
     keys_.Restore();
     record_.Clear();  // before the device that the held objects belong to
     inner_->Release();
@@ -84,6 +97,115 @@ HRESULT SystemDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
     return result;
 }
 
+HRESULT SystemDevice::SwitchFullScreen(bool fullScreen) {
+    if (fullScreen == FullScreen()) return D3D_OK;
+    if (fullScreen && fullScreenParameters_.Windowed) {
+        std::fputs("tarvisk: Alt+Enter: the device was made for a window only\n", stderr);
+        return D3DERR_INVALIDCALL;
+    }
+    const D3DPRESENT_PARAMETERS before = parameters_;
+    D3DPRESENT_PARAMETERS wanted = fullScreenParameters_;
+    if (!fullScreen) {
+        wanted.Windowed = TRUE;
+        wanted.BackBufferFormat = desktopFormat_;
+        wanted.FullScreen_RefreshRateInHz = 0;
+        wanted.FullScreen_PresentationInterval = 0;  // a window's must be the default
+    }
+    // Full screen, the window is the runtime's to size, but borderless
+    // first; a window is shaped once the runtime has given the screen back.
+    if (fullScreen) keys_.SetFullScreen(true);
+    HRESULT result = ResetAndRestore(wanted);
+    if (SUCCEEDED(result)) {
+        if (!fullScreen) keys_.SetFullScreen(false);
+        return result;
+    }
+    std::fprintf(stderr, "tarvisk: Alt+Enter: the system's Direct3D 8 cannot switch (0x%08lX)\n",
+                 static_cast<unsigned long>(result));
+    keys_.SetFullScreen(!before.Windowed);
+    if (FAILED(ResetAndRestore(before))) {
+        // Lost: reset with the former parameters once the runtime can.
+        parameters_ = before;
+        lost_ = true;
+        lastAsked_ = RetracePacer::Clock::now();
+    }
+    return result;
+}
+
+namespace {
+
+// The frame presented last: with a copy swap effect the back buffer keeps
+// it until the next frame's clear, and F12 comes between frames. Copied into
+// a system-memory surface, since the program's back buffer is not lockable.
+IDirect3DSurface8* CopyOfBackBuffer(IDirect3DDevice8* device, HRESULT* result) {
+    IDirect3DSurface8* back = nullptr;
+    IDirect3DSurface8* copy = nullptr;
+    D3DSURFACE_DESC described{};
+    if (SUCCEEDED(*result = device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back)) &&
+        SUCCEEDED(*result = back->GetDesc(&described)) &&
+        SUCCEEDED(*result = device->CreateImageSurface(described.Width, described.Height,
+                                                       described.Format, &copy)) &&
+        FAILED(*result = device->CopyRects(back, nullptr, 0, copy, nullptr))) {
+        copy->Release();
+        copy = nullptr;
+    }
+    if (back != nullptr) back->Release();
+    return copy;
+}
+
+// The screen, for a runtime that cannot copy its back buffer: full screen,
+// the picture is its top left corner.
+IDirect3DSurface8* CopyOfFrontBuffer(IDirect3DDevice8* device, HRESULT* result) {
+    D3DDISPLAYMODE mode{};
+    IDirect3DSurface8* copy = nullptr;
+    if (SUCCEEDED(*result = device->GetDisplayMode(&mode)) &&
+        SUCCEEDED(*result = device->CreateImageSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8,
+                                                       &copy)) &&
+        FAILED(*result = device->GetFrontBuffer(copy))) {
+        copy->Release();
+        copy = nullptr;
+    }
+    return copy;
+}
+
+}  // namespace
+
+void SystemDevice::SaveScreenshot() {
+    const auto fail = [](const char* why, HRESULT result) {
+        std::fprintf(stderr, "tarvisk: screenshot not saved: %s (0x%08lX)\n", why,
+                     static_cast<unsigned long>(result));
+    };
+    if (lost_) return fail("the device is lost", D3DERR_DEVICELOST);
+    HRESULT result = D3D_OK;
+    IDirect3DSurface8* surface = CopyOfBackBuffer(inner_, &result);
+    // In a window the front buffer is the whole screen, the window's client
+    // area perhaps partly off it.
+    if (surface == nullptr && !parameters_.Windowed) surface = CopyOfFrontBuffer(inner_, &result);
+    if (surface == nullptr)
+        return fail("the system's Direct3D 8 gave no copy of the picture", result);
+    D3DSURFACE_DESC described{};
+    D3DLOCKED_RECT locked{};
+    RECT area{0, 0, static_cast<LONG>(parameters_.BackBufferWidth),
+              static_cast<LONG>(parameters_.BackBufferHeight)};
+    if (FAILED(result = surface->GetDesc(&described))) {
+        fail("the picture cannot be read", result);
+    } else if (area.right > static_cast<LONG>(described.Width) ||
+               area.bottom > static_cast<LONG>(described.Height)) {
+        fail("the picture is not the back buffer's size", D3DERR_INVALIDCALL);
+    } else if (FAILED(result = surface->LockRect(&locked, &area, D3DLOCK_READONLY))) {
+        fail("the picture cannot be read", result);
+    } else {
+        FrameImage picture;
+        picture.pixels = locked.pBits;
+        picture.width = area.right;
+        picture.height = area.bottom;
+        picture.pitch = locked.Pitch;
+        picture.format = described.Format;
+        screenshots_.Save(picture);  // copied now
+        surface->UnlockRect();
+    }
+    surface->Release();
+}
+
 void SystemDevice::TryToRecover() {
     // Asking the runtime is not free: after each question Wine's keeps a
     // thread spinning for some 0.3 s. So it is asked every frame only once
@@ -109,7 +231,14 @@ HRESULT SystemDevice::Present(const RECT* sourceRect, const RECT* destRect, HWND
         lost_ = LostResult(result);
         if (lost_) lastAsked_ = RetracePacer::Clock::now();
     }
+    if (switchWanted_) {
+        switchWanted_ = false;
+        if (!lost_) SwitchFullScreen(!FullScreen());
+    }
     WaitUntil(pacer_.NextDeadline(RetracePacer::Clock::now()));
+    // Every frame the program presents is one of a demo's, shown or not, as
+    // the program counts it.
+    if (FrameWatcher* watcher = GetFrameWatcher()) watcher->FramePresented();
     return result;
 }
 

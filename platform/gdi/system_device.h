@@ -13,8 +13,15 @@
 //   set again (device_record.h);
 // - default-pool vertex and index buffers are made in the managed pool, so
 //   that they survive the reset with their contents;
-// - keys held when the window loses the keyboard are released, as on our
-//   device (full_screen_window.h).
+// - keys held when the window loses the keyboard are released, and while a
+//   demo plays the keyboard's arrows are left out, as on our device
+//   (full_screen_window.h);
+// - a demo (platform/backend/frame_watch.h) is told of every frame presented;
+// - Alt+Enter switches between full screen and a window of the picture's
+//   size: after the next Present the device is reset with Windowed TRUE or
+//   FALSE (and the desktop's format in a window) and every recorded state
+//   set again; F12 saves the frame on the screen, copied from the back
+//   buffer (or, full screen, the front buffer) (screenshot.h).
 #pragma once
 
 #include <windows.h>
@@ -23,6 +30,7 @@
 #include <optional>
 
 #include "platform/backend/retrace_pacer.h"
+#include "platform/backend/screenshot.h"
 #include "platform/gdi/device_record.h"
 #include "platform/gdi/forwarding_device.h"
 #include "platform/gdi/full_screen_window.h"
@@ -34,14 +42,24 @@ class SystemDevice final : public ForwardingDevice {
 public:
     // Takes over the reference to `inner`; holds one on `direct3d`, which
     // GetDirect3D hands out. `parameters` are those the device was made with.
+    // `desktopFormat` is the display's format before the device took the
+    // screen, which a window's back buffer must have (unknown: the
+    // program's own).
     SystemDevice(IDirect3DDevice8* inner, IDirect3D8* direct3d,
-                 const D3DPRESENT_PARAMETERS& parameters);
+                 const D3DPRESENT_PARAMETERS& parameters, D3DFORMAT desktopFormat = D3DFMT_UNKNOWN);
 
     // Resets the system's device with `parameters` and sets again every state
     // recorded; the device is not lost afterwards. The runtime's result of
     // the reset (D3DERR_DEVICELOST while it cannot be reset yet).
     HRESULT ResetAndRestore(const D3DPRESENT_PARAMETERS& parameters);
     bool Lost() const { return lost_; }
+    // Full screen with the program's own parameters, or a window: the
+    // window is shaped and the device reset and restored. On a failure
+    // (one stderr line) the device goes back to where it was.
+    HRESULT SwitchFullScreen(bool fullScreen);
+    bool FullScreen() const { return !parameters_.Windowed; }
+    // F12: the frame on the screen, to a PNG.
+    void SaveScreenshot();
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -101,6 +119,10 @@ private:
     RetracePacer pacer_;
     FinerTimer finerTimer_;
     FullScreenWindow keys_;
+    D3DPRESENT_PARAMETERS fullScreenParameters_;  // the program's, for Alt+Enter back
+    D3DFORMAT desktopFormat_;
+    bool switchWanted_ = false;  // Alt+Enter, answered after the next Present
+    ScreenshotWriter screenshots_;
 };
 
 }  // namespace platform::gdi

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/frame_watch.h"
 #include "platform/backend/setting_word.h"
 #include "platform/gdi/forwarding_direct3d.h"
 #include "platform/gdi/system_device.h"
@@ -39,16 +40,25 @@ public:
         if (device == nullptr || parameters == nullptr) return D3DERR_INVALIDCALL;
         *device = nullptr;
         const D3DPRESENT_PARAMETERS asked = *parameters;
+        // The desktop's format, before a full-screen device changes the
+        // mode: what a window's back buffer takes after Alt+Enter.
+        D3DDISPLAYMODE desktop{};
+        if (FAILED(inner_->GetAdapterDisplayMode(adapter, &desktop)))
+            desktop.Format = D3DFMT_UNKNOWN;
         IDirect3DDevice8* system = nullptr;
         const HRESULT result =
             inner_->CreateDevice(adapter, type, focusWindow, behaviour, parameters, &system);
         if (SUCCEEDED(result) && system != nullptr) {
-            auto* ours = new (std::nothrow) SystemDevice(system, this, asked);
+            auto* ours = new (std::nothrow) SystemDevice(system, this, asked, desktop.Format);
             if (ours == nullptr) {
                 system->Release();
                 return E_OUTOFMEMORY;
             }
             *device = ours;
+            // A demo starts with the presentation, as on our device.
+            if (FrameWatcher* watcher = GetFrameWatcher())
+                watcher->PresentationOpened(asked.hDeviceWindow != nullptr ? asked.hDeviceWindow
+                                                                           : focusWindow);
             // A forced choice was said when it was made.
             if (fallBack_)
                 std::fputs("tarvisk: device: the system's Direct3D 8 (d3d8.dll)\n", stderr);

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/backend/frame_watch.h"
 #include "platform/backend/pixel_formats.h"
 #include "platform/gdi/draw_frame.h"
 #include "platform/gdi/full_screen_window.h"
@@ -297,6 +298,35 @@ TEST_F(WindowTest, TakenAsItIsOnlyTheKeysAreWatched) {
     EXPECT_EQ(GetWindowLongPtrA(window, GWL_STYLE), style);
     EXPECT_EQ(GetWindowLongPtrA(window, GWL_EXSTYLE), exStyle);
     EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&Record));
+}
+
+// A demo that plays the arrows: the keyboard's (with a scan code) are left
+// out, its own (posted without one) and every other key go on, on our
+// device's window and on the system runtime's alike.
+class PlayingDemo final : public platform::FrameWatcher {
+public:
+    PlayingDemo() { platform::SetFrameWatcher(this); }
+    ~PlayingDemo() override { platform::SetFrameWatcher(nullptr); }
+    void PresentationOpened(HWND) override {}
+    void FramePresented() override {}
+    bool ArrowKeysPlayed() const override { return true; }
+};
+
+TEST_F(WindowTest, WhileADemoPlaysTheKeyboardsArrowsAreLeftOut) {
+    for (const bool keysOnly : {false, true}) {
+        seen().clear();
+        PlayingDemo demo;
+        platform::gdi::FullScreenWindow taken;
+        ASSERT_TRUE(keysOnly ? taken.WatchKeys(window, nullptr) : taken.TakeOver(window, nullptr));
+        SendMessageA(window, WM_KEYDOWN, VK_UP, 0x01480001);    // the keyboard's Up
+        SendMessageA(window, WM_KEYDOWN, VK_LEFT, 0x00000001);  // the demo's Left
+        SendMessageA(window, WM_KEYDOWN, VK_SPACE, 0x00390001);
+        SendMessageA(window, WM_KEYUP, VK_UP, 0xC1480001);
+        const std::vector<Seen> messages = Pump();
+        ASSERT_EQ(messages.size(), 2u) << keysOnly;
+        EXPECT_EQ(messages[0].wParam, static_cast<WPARAM>(VK_LEFT)) << keysOnly;
+        EXPECT_EQ(messages[1].wParam, static_cast<WPARAM>(VK_SPACE)) << keysOnly;
+    }
 }
 
 TEST_F(WindowTest, NoWindowIsTakenOver) {

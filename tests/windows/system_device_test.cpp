@@ -29,6 +29,8 @@ public:
 
     HRESULT cooperative = D3D_OK;  // what TestCooperativeLevel says
     int presents = 0, draws = 0, resets = 0, defaultPoolBuffers = 0;
+    bool refusesWindows = false;
+    D3DPRESENT_PARAMETERS lastReset{};
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
         return inner_->QueryInterface(riid, object);
@@ -59,9 +61,11 @@ public:
         if (pool == D3DPOOL_DEFAULT) ++defaultPoolBuffers;
         return inner_->CreateVertexBuffer(length, usage, fvf, pool, buffer);
     }
-    HRESULT STDMETHODCALLTYPE Reset(D3DPRESENT_PARAMETERS*) override {
+    HRESULT STDMETHODCALLTYPE Reset(D3DPRESENT_PARAMETERS* asked) override {
         if (cooperative == D3DERR_DEVICELOST) return D3DERR_DEVICELOST;
         if (defaultPoolBuffers != 0) return D3DERR_INVALIDCALL;
+        if (asked != nullptr && asked->Windowed && refusesWindows) return D3DERR_NOTAVAILABLE;
+        if (asked != nullptr) lastReset = *asked;
         ++resets;
         cooperative = D3D_OK;
         D3DMATRIX identity{};
@@ -120,8 +124,12 @@ protected:
         device = new SystemDevice(runtime, d3d, parameters);
     }
     void TearDown() override {
-        if (device != nullptr) EXPECT_EQ(device->Release(), 0u);
-        if (d3d != nullptr) EXPECT_EQ(d3d->Release(), 0u);
+        if (device != nullptr) {
+            EXPECT_EQ(device->Release(), 0u);
+        }
+        if (d3d != nullptr) {
+            EXPECT_EQ(d3d->Release(), 0u);
+        }
         if (window != nullptr) DestroyWindow(window);
         UnregisterClassA("Tarvisk system device test", GetModuleHandleA(nullptr));
     }
@@ -225,6 +233,69 @@ TEST_F(SystemDeviceTest, PresentKeepsToSixtyFramesASecond) {
     for (int i = 0; i < 31; ++i) device->Present(nullptr, nullptr, nullptr, nullptr);
     EXPECT_GE(timeGetTime() - start, 490u);  // 30 intervals of 16.7 ms: 500 ms
     EXPECT_EQ(runtime->presents, 31);
+}
+
+// Alt+Enter on a full-screen device: after the next Present, a reset for a
+// window (the desktop's format, the default interval) with every state set
+// again and the window given a caption; again, the program's own parameters
+// and no caption; a runtime that refuses the window leaves it full screen.
+TEST_F(SystemDeviceTest, AltEnterResetsForAWindowAndBackWithTheStatesSetAgain) {
+    EXPECT_EQ(device->Release(), 0u);  // this one is made full screen
+    device = nullptr;
+    D3DPRESENT_PARAMETERS asked = parameters;
+    IDirect3DDevice8* ours = nullptr;
+    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                &asked, &ours),
+              D3D_OK);
+    runtime = new LossyDevice(ours);
+    D3DPRESENT_PARAMETERS fullScreen = parameters;
+    fullScreen.Windowed = FALSE;
+    fullScreen.FullScreen_RefreshRateInHz = 60;
+    fullScreen.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_ONE;
+    auto* switching = new SystemDevice(runtime, d3d, fullScreen, D3DFMT_R5G6B5);
+    device = switching;
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+
+    const auto altEnter = [this] {
+        SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 0x201C0001);
+        SendMessageA(window, WM_SYSKEYUP, VK_RETURN, 0xE01C0001);
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    };
+    const auto cull = [this] {
+        DWORD value = 0;
+        runtime->Inner()->GetRenderState(D3DRS_CULLMODE, &value);
+        return value;
+    };
+    const auto captioned = [this] {
+        return (GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+    };
+
+    altEnter();
+    ASSERT_EQ(runtime->resets, 1);
+    EXPECT_FALSE(switching->FullScreen());
+    EXPECT_TRUE(runtime->lastReset.Windowed);
+    EXPECT_EQ(runtime->lastReset.BackBufferFormat, D3DFMT_R5G6B5);
+    EXPECT_EQ(runtime->lastReset.FullScreen_RefreshRateInHz, 0u);
+    EXPECT_EQ(runtime->lastReset.FullScreen_PresentationInterval, 0u);
+    EXPECT_EQ(runtime->lastReset.BackBufferWidth, parameters.BackBufferWidth);
+    EXPECT_EQ(cull(), DWORD{D3DCULL_CW});
+    EXPECT_TRUE(captioned());
+
+    altEnter();
+    ASSERT_EQ(runtime->resets, 2);
+    EXPECT_TRUE(switching->FullScreen());
+    EXPECT_EQ(std::memcmp(&runtime->lastReset, &fullScreen, sizeof fullScreen), 0);
+    EXPECT_EQ(cull(), DWORD{D3DCULL_CW});
+    EXPECT_FALSE(captioned());
+
+    runtime->refusesWindows = true;
+    altEnter();
+    EXPECT_EQ(runtime->resets, 3);  // back to the program's own
+    EXPECT_TRUE(switching->FullScreen());
+    EXPECT_FALSE(switching->Lost());
+    EXPECT_EQ(runtime->lastReset.Windowed, FALSE);
+    EXPECT_EQ(cull(), DWORD{D3DCULL_CW});
+    EXPECT_FALSE(captioned());
 }
 
 // A runtime whose CreateDevice fails, as a driver's may.

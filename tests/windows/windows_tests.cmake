@@ -140,6 +140,14 @@ add_test(NAME windows.wine_alt_tab_system_d3d8
 set_tests_properties(windows.wine_alt_tab_system_d3d8 PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 
+# Alt+Enter and F12 on Wine's own d3d8.dll: a window and back, each time the
+# picture saved being the replay's frame 1.
+add_test(NAME windows.wine_system_keys_d3d8
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_system_keys.sh $<TARGET_FILE:tarvisk>
+          $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets)
+set_tests_properties(windows.wine_system_keys_d3d8 PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
+
 # TARVISK_WINDOWED=1 on our device: the window's picture is F12's, Alt+Enter
 # both ways; and F12 in the replay tool's key script.
 add_test(NAME windows.wine_windowed
