@@ -23,36 +23,39 @@ namespace {
 #define TARVISK_SONAME(name, major) "lib" name ".so." AV_STRINGIFY(major)
 
 // The functions used, from the libraries of the versions built against.
+#define TARVISK_AV_FUNCTIONS(X)        \
+    X(av_log_set_level)                \
+    X(av_strerror)                     \
+    X(av_opt_set)                      \
+    X(av_frame_alloc)                  \
+    X(av_frame_free)                   \
+    X(av_frame_get_buffer)             \
+    X(av_frame_make_writable)          \
+    X(avcodec_find_encoder)            \
+    X(avcodec_alloc_context3)          \
+    X(avcodec_free_context)            \
+    X(avcodec_open2)                   \
+    X(avcodec_parameters_from_context) \
+    X(avcodec_send_frame)              \
+    X(avcodec_receive_packet)          \
+    X(av_packet_alloc)                 \
+    X(av_packet_free)                  \
+    X(av_packet_rescale_ts)            \
+    X(avformat_alloc_output_context2)  \
+    X(avformat_free_context)           \
+    X(avformat_new_stream)             \
+    X(avformat_write_header)           \
+    X(av_interleaved_write_frame)      \
+    X(av_write_trailer)                \
+    X(avio_open)                       \
+    X(avio_closep)                     \
+    X(sws_getCachedContext)            \
+    X(sws_scale)                       \
+    X(sws_freeContext)
+
 struct Av {
 #define TARVISK_AV(function) decltype(&::function) function = nullptr;
-    TARVISK_AV(av_log_set_level)
-    TARVISK_AV(av_strerror)
-    TARVISK_AV(av_opt_set)
-    TARVISK_AV(av_frame_alloc)
-    TARVISK_AV(av_frame_free)
-    TARVISK_AV(av_frame_get_buffer)
-    TARVISK_AV(av_frame_make_writable)
-    TARVISK_AV(avcodec_find_encoder)
-    TARVISK_AV(avcodec_alloc_context3)
-    TARVISK_AV(avcodec_free_context)
-    TARVISK_AV(avcodec_open2)
-    TARVISK_AV(avcodec_parameters_from_context)
-    TARVISK_AV(avcodec_send_frame)
-    TARVISK_AV(avcodec_receive_packet)
-    TARVISK_AV(av_packet_alloc)
-    TARVISK_AV(av_packet_free)
-    TARVISK_AV(av_packet_rescale_ts)
-    TARVISK_AV(avformat_alloc_output_context2)
-    TARVISK_AV(avformat_free_context)
-    TARVISK_AV(avformat_new_stream)
-    TARVISK_AV(avformat_write_header)
-    TARVISK_AV(av_interleaved_write_frame)
-    TARVISK_AV(av_write_trailer)
-    TARVISK_AV(avio_open)
-    TARVISK_AV(avio_closep)
-    TARVISK_AV(sws_getCachedContext)
-    TARVISK_AV(sws_scale)
-    TARVISK_AV(sws_freeContext)
+    TARVISK_AV_FUNCTIONS(TARVISK_AV)
 #undef TARVISK_AV
 };
 
@@ -88,34 +91,7 @@ const Av* LoadAv(std::string* error) {
         if (failure.empty()) failure = std::string("FFmpeg's libraries have no ") + name;
     };
 #define TARVISK_AV(function) find(av.function, #function);
-    TARVISK_AV(av_log_set_level)
-    TARVISK_AV(av_strerror)
-    TARVISK_AV(av_opt_set)
-    TARVISK_AV(av_frame_alloc)
-    TARVISK_AV(av_frame_free)
-    TARVISK_AV(av_frame_get_buffer)
-    TARVISK_AV(av_frame_make_writable)
-    TARVISK_AV(avcodec_find_encoder)
-    TARVISK_AV(avcodec_alloc_context3)
-    TARVISK_AV(avcodec_free_context)
-    TARVISK_AV(avcodec_open2)
-    TARVISK_AV(avcodec_parameters_from_context)
-    TARVISK_AV(avcodec_send_frame)
-    TARVISK_AV(avcodec_receive_packet)
-    TARVISK_AV(av_packet_alloc)
-    TARVISK_AV(av_packet_free)
-    TARVISK_AV(av_packet_rescale_ts)
-    TARVISK_AV(avformat_alloc_output_context2)
-    TARVISK_AV(avformat_free_context)
-    TARVISK_AV(avformat_new_stream)
-    TARVISK_AV(avformat_write_header)
-    TARVISK_AV(av_interleaved_write_frame)
-    TARVISK_AV(av_write_trailer)
-    TARVISK_AV(avio_open)
-    TARVISK_AV(avio_closep)
-    TARVISK_AV(sws_getCachedContext)
-    TARVISK_AV(sws_scale)
-    TARVISK_AV(sws_freeContext)
+    TARVISK_AV_FUNCTIONS(TARVISK_AV)
 #undef TARVISK_AV
     *error = failure;
     return failure.empty() ? &av : nullptr;
