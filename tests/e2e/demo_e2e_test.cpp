@@ -6,11 +6,11 @@
 // at its size, close to the pictures; the progress line shows on a terminal
 // only.
 #include <gtest/gtest.h>
+#include <regex.h>
 #include <stb_image.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,6 +32,17 @@ namespace {
 using namespace e2e;
 
 constexpr char kWalk[] = "--frames 90 --keys up:1-30,left:20-60,down:70-80";
+
+// Whether all of `text` matches the extended regular expression `pattern`
+// (POSIX's: libstdc++'s std::regex draws false warnings from GCC 12 under
+// the sanitizers).
+bool MatchesWhole(const std::string& text, const char* pattern) {
+    regex_t compiled;
+    if (regcomp(&compiled, pattern, REG_EXTENDED | REG_NOSUB) != 0) return false;
+    const bool matches = regexec(&compiled, text.c_str(), 0, nullptr, 0) == 0;
+    regfree(&compiled);
+    return matches;
+}
 
 class Demo : public Run {
 protected:
@@ -128,13 +139,14 @@ TEST_F(Demo, TimedemoReportsTheFramesAndTheirTimes) {
     Record();
     ASSERT_EQ(Replay("--timedemo " + Quoted(DemoPath())), 0) << ReadFile(dir / "stderr");
     const std::string out = ReadFile(dir / "stdout");
-    static const std::regex kLine(
-        "tarvisk-replay: timedemo of .*walk\\.demo: 90 frames in [0-9]+\\.[0-9]{3} s: "
+    EXPECT_TRUE(MatchesWhole(
+        out,
+        "^tarvisk-replay: timedemo of [^\n]*walk\\.demo: 90 frames in [0-9]+\\.[0-9]{3} s: "
         "[0-9]+\\.[0-9] frames a second; frame time median [0-9]+\\.[0-9]{2} ms, 99th "
         "percentile [0-9]+\\.[0-9]{2} ms, worst [0-9]+\\.[0-9]{2} ms\n"
         // Timed, the walk is still checked.
-        "tarvisk-replay: the demo .* replayed frame-exact: 90 frames, .*\n");
-    EXPECT_TRUE(std::regex_match(out, kLine)) << out;
+        "tarvisk-replay: the demo [^\n]* replayed frame-exact: 90 frames, [^\n]*\n$"))
+        << out;
     EXPECT_EQ(ReadFile(dir / "stderr"), "");
 }
 
