@@ -122,6 +122,7 @@ foreach(run "800x600 software escape" "1920x1080 fallback alt+F4" "800x600 syste
   add_test(NAME ${name}
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_walk.sh $<TARGET_FILE:tarvisk>
             $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets ${run})
+  list(APPEND WINE_WINDOW_TESTS ${name})
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 endforeach()
 
@@ -129,6 +130,7 @@ endforeach()
 add_test(NAME windows.wine_1024x768_system_d3d8_fails
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_system_no_mode.sh $<TARGET_FILE:tarvisk>
           ${CMAKE_SOURCE_DIR}/assets)
+list(APPEND WINE_WINDOW_TESTS windows.wine_1024x768_system_d3d8_fails)
 set_tests_properties(windows.wine_1024x768_system_d3d8_fails PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 
@@ -137,6 +139,7 @@ set_tests_properties(windows.wine_1024x768_system_d3d8_fails PROPERTIES
 add_test(NAME windows.wine_alt_tab_system_d3d8
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_alt_tab.sh $<TARGET_FILE:tarvisk>
           $<TARGET_FILE:tarvisk-replay> $<TARGET_FILE:focus_thief> ${CMAKE_SOURCE_DIR}/assets)
+list(APPEND WINE_WINDOW_TESTS windows.wine_alt_tab_system_d3d8)
 set_tests_properties(windows.wine_alt_tab_system_d3d8 PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 
@@ -145,6 +148,7 @@ set_tests_properties(windows.wine_alt_tab_system_d3d8 PROPERTIES
 add_test(NAME windows.wine_system_keys_d3d8
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_system_keys.sh $<TARGET_FILE:tarvisk>
           $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets)
+list(APPEND WINE_WINDOW_TESTS windows.wine_system_keys_d3d8)
 set_tests_properties(windows.wine_system_keys_d3d8 PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 
@@ -153,6 +157,7 @@ set_tests_properties(windows.wine_system_keys_d3d8 PROPERTIES
 add_test(NAME windows.wine_windowed
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_windowed.sh $<TARGET_FILE:tarvisk>
           $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets)
+list(APPEND WINE_WINDOW_TESTS windows.wine_windowed)
 set_tests_properties(windows.wine_windowed PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 
 # A walk recorded in tarvisk.exe's window, replayed to its view and (on our
@@ -162,9 +167,14 @@ foreach(device software system)
   add_test(NAME windows.wine_demo_${device}
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_demo.sh $<TARGET_FILE:tarvisk>
             $<TARGET_FILE:tarvisk-replay> ${CMAKE_SOURCE_DIR}/assets ${device})
+  list(APPEND WINE_WINDOW_TESTS windows.wine_demo_${device})
   set_tests_properties(windows.wine_demo_${device} PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE)
 endforeach()
+
+# Each of those makes its prefix from the plain one of the shared fixture.
+set_tests_properties(${WINE_WINDOW_TESTS} PROPERTIES
+  FIXTURES_REQUIRED wine ENVIRONMENT WINE_TEMPLATE_STATE=${WINE_STATE})
 
 # The release archives, unpacked and run as a user would.
 add_test(NAME windows.release

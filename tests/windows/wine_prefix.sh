@@ -28,24 +28,49 @@ wine_can_run() {
   fi
 }
 
-# make_wine_prefix DIR null|x11: a fresh prefix in DIR, exported as
+# make_wine_prefix DIR plain|null|x11: a fresh prefix in DIR, exported as
 # WINEPREFIX; no installer prompts, no network (Mono, Gecko), no chatter, no
 # debugger (a program that crashes ends at once instead of waiting in it).
+#   plain as Wine makes it.
 #   null  Windows without a display driver: windows exist, nothing is drawn.
 #   x11   the screen of $DISPLAY (a prefix remembers the screen it last saw).
 #         There is no window manager on that screen, so Wine is told not to
 #         wait for one: it would, for two seconds, whenever it hides a window
 #         (at the end of every run).
+# Where WINE_TEMPLATE_STATE names the state file of tests/windows/wine.sh, the
+# prefix is a copy of the plain one made there, in a second in place of ten.
 make_wine_prefix() {
   export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
   export HOME="${HOME:-$1}"
-  "$wine64" wineboot --init >/dev/null 2>&1
-  if [ "$2" = null ]; then
-    "$wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-  else
-    "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  local template=
+  if [ -n "${WINE_TEMPLATE_STATE:-}" ] && [ -s "$WINE_TEMPLATE_STATE" ]; then
+    template="$(cat "$WINE_TEMPLATE_STATE")/template"
   fi
+  if [ -z "$template" ] || ! copy_wine_prefix "$template" "$1"; then
+    "$wine64" wineboot --init >/dev/null 2>&1
+  fi
+  case $2 in
+    null) "$wine64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 ;;
+    x11) "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ;;
+  esac
   "$wineserver" -w
+}
+
+# copy_wine_prefix FROM TO: TO, which must not exist, becomes a copy of the
+# prefix FROM, whose Wine has ended. Its system folders' programs and
+# libraries (1.2 GB, which Wine only reads) are hard links to FROM's; all
+# else is copied, since Wine rewrites the registry's files in place. False,
+# with nothing left at TO, where that cannot be done (another file system).
+copy_wine_prefix() {
+  [ -f "$1/system.reg" ] || return 1
+  if ! cp -al "$1" "$2" 2>/dev/null; then
+    rm -rf "$2"
+    return 1
+  fi
+  find "$2" -type f -links +1 ! -path "$2/drive_c/windows/system32/*" \
+    ! -path "$2/drive_c/windows/syswow64/*" \
+    -exec sh -c 'for f; do cp -p "$f" "$f.copy" && mv -f "$f.copy" "$f" || exit 1; done' sh {} + ||
+    { rm -rf "$2"; return 1; }
 }
 
 # end_wine_prefix: ends the Wine processes of $WINEPREFIX, if there is one.
