@@ -143,6 +143,17 @@ check_recorded_demo() {
   grep -q '^u\.\.\.' "$1" && grep -q '^\.\.l\.' "$1" || fail "the demo holds no walk and no turn"
 }
 
+# geometry: the place and size on the screen of the X window `window` (as
+# wait_for_running sets it): sets x, y, width and height.
+geometry() {
+  local info
+  info=$(xwininfo -id "$window")
+  x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
 # wait_for_exit PID SECONDS: waits for the program to end; sets `status` to
 # its exit code, or leaves it empty when it is still running.
 wait_for_exit() {

@@ -33,16 +33,8 @@ done
 # No device chosen: a window is drawn by our device, though Wine has a d3d8.dll.
 start_program TARVISK_WINDOWED=1 TARVISK_PRESENT_STATS=1
 
-# The X window's place and size (the whole Windows window: Wine draws its
-# frame, no window manager runs): sets x, y, width, height.
-geometry() {
-  local info
-  info=$(xwininfo -id "$window")
-  x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-  y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-  width=$(sed -n 's/^ *Width: *//p' <<<"$info")
-  height=$(sed -n 's/^ *Height: *//p' <<<"$info")
-}
+# geometry gives the whole Windows window: Wine draws its frame, and no
+# window manager runs.
 grab() { xwd -root -silent | xwdtopnm >"$work/$1.pam" 2>/dev/null || fail "no screenshot"; }
 brightest() { pamcut -left "$2" -top "$3" -width "$4" -height "$5" "$work/$1.pam" | pamsumm -max -brief; }
 wait_for_shot() {
