@@ -18,7 +18,8 @@ share=$prefix/share/games/tarvisk
 mkdir -p "$prefix/games" "$prefix/libexec/tarvisk" "$share" "$work/bin"
 cp "$launcher" "$prefix/games/tarvisk"
 cp "$root/assets/1_2.bmp" "$root/assets/11.bmp" "$share/"
-printf '#!/bin/sh\npwd >>started\n' >"$prefix/libexec/tarvisk/tarvisk"
+printf '#!/bin/sh\npwd >>started\necho "${TARVISK_RECORD-unset} ${TARVISK_PLAY-unset}" >demos\n' \
+  >"$prefix/libexec/tarvisk/tarvisk"
 chmod 755 "$prefix/games/tarvisk" "$prefix/libexec/tarvisk/tarvisk"
 # The shipped list, and an earlier release's floor in it.
 printf 'the floor of an earlier release\n' >"$work/old-11.bmp"
@@ -73,6 +74,20 @@ for value in -x relative/home ''; do
     [[ $err == "tarvisk: "* ]] && ok "HOME='$value' stops the launcher in one line: $err" ||
     fail "HOME='$value' (exit $code, made: $(ls -A "$work/cwd")): $err"
 done
+
+# The demo settings name files from where the launcher was started, as the
+# replay tool takes them, though the program runs in the data folder.
+for case in "walk.demo|sub/play.demo|$work/cwd/walk.demo $work/cwd/sub/play.demo" \
+  "/abs/walk.demo|/abs/play.demo|/abs/walk.demo /abs/play.demo"; do
+  IFS='|' read -r record play want <<<"$case"
+  fresh; launch "$home" TARVISK_RECORD="$record" TARVISK_PLAY="$play"
+  got=$(cat "$dir/demos" 2>/dev/null)
+  [ "$code" = 0 ] && [ "$got" = "$want" ] && ok "TARVISK_RECORD=$record TARVISK_PLAY=$play reach the program as $got" ||
+    fail "TARVISK_RECORD=$record TARVISK_PLAY=$play (exit $code): the program got '$got', not '$want'"
+done
+fresh; launch "$home"
+[ "$(cat "$dir/demos" 2>/dev/null)" = "unset unset" ] && ok "unset demo settings stay unset" ||
+  fail "unset demo settings reach the program as '$(cat "$dir/demos" 2>/dev/null)'"
 
 # What the folder already holds.
 fresh; mkdir -p "$dir"; cp "$work/old-11.bmp" "$dir/11.bmp"; launch "$home"
