@@ -351,6 +351,31 @@ TEST_F(Hostile, TheTraceAndThePicturesNeverTakeTheRunsFilesOrWaitOnAPipe) {
     close(reader);
 }
 
+// A picture the disk refuses half-way (a file-size limit below its size) is
+// never left cut short: the file at its name is the one that was there, or
+// none, and no temporary file stays.
+TEST_F(Hostile, APictureTheDiskRefusesIsNeverLeftCutShort) {
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "over an earlier picture" : "a new picture");
+        const fs::path out = dir / "pictures";
+        fs::remove_all(out);
+        fs::create_directory(out);
+        if (existing) Write(out / "frame-000001.png", "an earlier run's picture");
+        EXPECT_EQ(TimedReplay("--frames 2 --png-frames 1 --out " + Quoted(out.string()),
+                              "prlimit --fsize=20000"),
+                  1);
+        EXPECT_NE(Errors().find("cannot write " + (out / "frame-000001.png").string()),
+                  std::string::npos)
+            << Errors();
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(out))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, existing ? std::vector<std::string>{"frame-000001.png"}
+                                 : std::vector<std::string>{});
+        EXPECT_TRUE(!existing || ReadFile(out / "frame-000001.png") == "an earlier run's picture");
+    }
+}
+
 TEST_F(Hostile, TooLittleMemoryForTheTexturesLeavesBoxesUntexturedAndTheFullLog) {
     if (TARVISK_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than this";
     // Two textures of the largest size: 48 MiB each, of black pixels.

@@ -5,7 +5,6 @@
 // program always does, "log.txt" in the run's folder.
 #include <windows.h>
 #include <mmsystem.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +19,7 @@
 #include "app/log_file.h"
 #include "app/version.h"
 #include "platform/backend/frame_convert.h"
+#include "platform/backend/screenshot.h"
 #include "platform/demo/demo_file.h"
 #include "platform/demo/demo_writer.h"
 #include "platform/headless/headless.h"
@@ -73,30 +73,14 @@ void PostKey(const ScriptEvent& event) {
                                platform::KeyMessageLParam(release, false, false));
 }
 
-void WriteToFile(void* file, void* data, int size) {
-    std::fwrite(data, 1, static_cast<size_t>(size), static_cast<FILE*>(file));
-}
-
+// Whole or not at all: a picture the disk refuses half-way is not left cut short.
 bool WritePng(const fs::path& path, const platform::FrameImage& frame, std::string* why) try {
-    const std::vector<uint32_t> pixels = platform::ToXrgb8888(frame);
-    if (pixels.empty() || pixels.size() != static_cast<size_t>(frame.width) * frame.height)
-        return false;
-    std::vector<unsigned char> rgb(pixels.size() * 3);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        rgb[i * 3 + 0] = static_cast<unsigned char>(pixels[i] >> 16);
-        rgb[i * 3 + 1] = static_cast<unsigned char>(pixels[i] >> 8);
-        rgb[i * 3 + 2] = static_cast<unsigned char>(pixels[i]);
-    }
-    FILE* file = replay::OpenOutputFile(path, why);
-    if (file == nullptr) return false;
-    const bool encoded = stbi_write_png_to_func(WriteToFile, file, frame.width, frame.height, 3,
-                                                rgb.data(), frame.width * 3) != 0;
-    const bool written = std::ferror(file) == 0;
-    if (std::fclose(file) != 0 || !written || !encoded) {
-        *why = encoded ? "the disk refused it" : "out of memory";
+    const std::vector<unsigned char> png = platform::EncodePng(frame);
+    if (png.empty()) {
+        *why = "the frame could not be encoded (out of memory)";
         return false;
     }
-    return true;
+    return replay::WriteWholeFile(path, png, why);
 } catch (const std::bad_alloc&) {
     *why = "out of memory";
     return false;  // a picture not written, not the end of the run

@@ -6,7 +6,9 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,6 +68,63 @@ FILE* OpenOutputFile(const fs::path& path, std::string* why) {
 }
 
 #endif
+
+namespace {
+
+// Writes and closes `file`; false with why.
+bool WriteAndClose(FILE* file, const std::vector<unsigned char>& bytes, std::string* why) {
+    errno = 0;
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) return true;
+    *why = std::strerror(!written ? (error != 0 ? error : EIO) : (errno != 0 ? errno : EIO));
+    return false;
+}
+
+// A new file at `path`, never an existing one nor through a link there.
+FILE* OpenNewFile(const fs::path& path, std::string* why) {
+#if defined(_WIN32)
+    const int file = _open(path.string().c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                           _S_IREAD | _S_IWRITE);
+    FILE* stream = file >= 0 ? _fdopen(file, "wb") : nullptr;
+#else
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    FILE* stream = file >= 0 ? fdopen(file, "wb") : nullptr;
+#endif
+    if (stream != nullptr) return stream;
+    *why = std::strerror(errno);
+#if defined(_WIN32)
+    if (file >= 0) _close(file);
+#else
+    if (file >= 0) close(file);
+#endif
+    return nullptr;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const fs::path& path, const std::vector<unsigned char>& bytes,
+                    std::string* why) {
+    std::error_code problem;
+    const fs::file_type type = fs::status(path, problem).type();
+    if (type != fs::file_type::regular && type != fs::file_type::not_found) {
+        FILE* file = OpenOutputFile(path, why);
+        return file != nullptr && WriteAndClose(file, bytes, why);
+    }
+    const fs::path part = path.string() + ".part";
+    fs::remove(part, problem);  // an earlier run's, or a link: removed, not followed
+    FILE* file = OpenNewFile(part, why);
+    if (file == nullptr) return false;
+    if (WriteAndClose(file, bytes, why)) {
+        fs::rename(part, path, problem);
+        if (!problem) return true;
+        *why = problem.message();
+    }
+    fs::remove(part, problem);
+    return false;
+}
 
 bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code problem;
