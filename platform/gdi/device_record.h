@@ -29,6 +29,13 @@ public:
     void Transform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX& matrix) {
         transforms_[state] = matrix;
     }
+    // The transform recorded for `state`; false when none is.
+    bool FindTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) const {
+        const auto found = transforms_.find(state);
+        if (found == transforms_.end()) return false;
+        *matrix = found->second;
+        return true;
+    }
     void Texture(DWORD stage, IDirect3DBaseTexture8* texture);
     void StreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride);
     void VertexShader(DWORD handle) {

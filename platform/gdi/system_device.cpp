@@ -311,6 +311,12 @@ HRESULT SystemDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX*
 }
 
 HRESULT SystemDevice::MultiplyTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
+    if (matrix == nullptr) return D3DERR_INVALIDCALL;
+    // While lost the runtime holds the transform from before the loss: the
+    // one set since is given to it first, so that the product is the
+    // program's (the runtime multiplies, in its own order).
+    D3DMATRIX recorded;
+    if (lost_ && record_.FindTransform(state, &recorded)) inner_->SetTransform(state, &recorded);
     const HRESULT result = inner_->MultiplyTransform(state, matrix);
     D3DMATRIX product;
     if (SUCCEEDED(result) && SUCCEEDED(inner_->GetTransform(state, &product)))

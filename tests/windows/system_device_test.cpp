@@ -234,6 +234,24 @@ TEST_F(SystemDeviceTest, ALostDeviceDrawsNothingAndComesBackWithEveryStateAndIts
     buffer->Release();
 }
 
+// A transform multiplied while the device is lost is the product of the one
+// the program set meanwhile, not of the runtime's stale one, once restored.
+TEST_F(SystemDeviceTest, ATransformMultipliedWhileLostIsRestoredAsTheProgramsProduct) {
+    const D3DMATRIX set = Moved(7.0f), by = Moved(1.0f);
+    runtime->cooperative = D3DERR_DEVICELOST;
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    device->SetTransform(D3DTS_WORLD, &set);
+    EXPECT_EQ(device->MultiplyTransform(D3DTS_WORLD, &by), D3D_OK);
+    EXPECT_EQ(device->MultiplyTransform(D3DTS_WORLD, nullptr), D3DERR_INVALIDCALL);
+    ASSERT_EQ(GetForegroundWindow(), window) << "the test's window is not in front";
+    runtime->cooperative = D3DERR_DEVICENOTRESET;
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(runtime->resets, 1);
+    D3DMATRIX read{};
+    runtime->Inner()->GetTransform(D3DTS_WORLD, &read);
+    EXPECT_EQ(read._41, 8.0f);  // translations add, in either order
+}
+
 // Present never returns sooner than the next tick of the 60 Hz schedule,
 // however fast the runtime presents.
 TEST_F(SystemDeviceTest, PresentKeepsToSixtyFramesASecond) {
