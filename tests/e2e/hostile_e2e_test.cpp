@@ -351,28 +351,35 @@ TEST_F(Hostile, TheTraceAndThePicturesNeverTakeTheRunsFilesOrWaitOnAPipe) {
     close(reader);
 }
 
-// A picture the disk refuses half-way (a file-size limit below its size) is
-// never left cut short: the file at its name is the one that was there, or
-// none, and no temporary file stays.
-TEST_F(Hostile, APictureTheDiskRefusesIsNeverLeftCutShort) {
-    for (const bool existing : {false, true}) {
-        SCOPED_TRACE(existing ? "over an earlier picture" : "a new picture");
-        const fs::path out = dir / "pictures";
-        fs::remove_all(out);
-        fs::create_directory(out);
-        if (existing) Write(out / "frame-000001.png", "an earlier run's picture");
-        EXPECT_EQ(TimedReplay("--frames 2 --png-frames 1 --out " + Quoted(out.string()),
-                              "prlimit --fsize=20000"),
-                  1);
-        EXPECT_NE(Errors().find("cannot write " + (out / "frame-000001.png").string()),
-                  std::string::npos)
-            << Errors();
-        std::vector<std::string> left;
-        for (const auto& entry : fs::directory_iterator(out))
-            left.push_back(entry.path().filename().string());
-        EXPECT_EQ(left, existing ? std::vector<std::string>{"frame-000001.png"}
-                                 : std::vector<std::string>{});
-        EXPECT_TRUE(!existing || ReadFile(out / "frame-000001.png") == "an earlier run's picture");
+// A picture or a trace the disk refuses half-way (a file-size limit below
+// its size) is never left cut short: the file at its name is the one that
+// was there, or none, and no temporary file stays.
+TEST_F(Hostile, APictureOrATraceTheDiskRefusesIsNeverLeftCutShort) {
+    const fs::path out = dir / "out";
+    const struct {
+        std::string arguments;
+        fs::path file;
+    } kinds[] = {
+        {"--frames 2 --png-frames 1 --out " + Quoted(out.string()), out / "frame-000001.png"},
+        {"--frames 400 --keys up:1-300 --trace " + Quoted((out / "walk.csv").string()),
+         out / "walk.csv"},
+    };
+    for (const auto& kind : kinds) {
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(kind.arguments + (existing ? ", over an earlier file" : ""));
+            fs::remove_all(out);
+            fs::create_directory(out);
+            if (existing) Write(kind.file, "an earlier run's file");
+            EXPECT_EQ(TimedReplay(kind.arguments, "prlimit --fsize=20000"), 1);
+            EXPECT_NE(Errors().find("cannot write " + kind.file.string()), std::string::npos)
+                << Errors();
+            std::vector<std::string> left;
+            for (const auto& entry : fs::directory_iterator(out))
+                left.push_back(entry.path().filename().string());
+            EXPECT_EQ(left, existing ? std::vector<std::string>{kind.file.filename().string()}
+                                     : std::vector<std::string>{});
+            EXPECT_TRUE(!existing || ReadFile(kind.file) == "an earlier run's file");
+        }
     }
 }
 

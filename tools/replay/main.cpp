@@ -184,9 +184,11 @@ int main(int argc, char** argv) {
                      outDir.string().c_str(), problem.message().c_str());
         return 1;
     }
+    replay::WholeOutput traceFile;  // named once the run has written it whole
     FILE* trace = nullptr;
+    fs::path tracePath;
     if (!options.trace.empty()) {
-        const fs::path tracePath = fs::absolute(options.trace, problem);
+        tracePath = fs::absolute(options.trace, problem);
         // The run reads its textures and writes its log there: never the trace.
         for (const char* ours : {"log.txt", "1_2.bmp", "11.bmp"})
             if (replay::SameFile(tracePath, runDir / ours))
@@ -194,12 +196,12 @@ int main(int argc, char** argv) {
                                         (ours[0] == 'l' ? "log" : "texture") + " " +
                                         (runDir / ours).string());
         std::string why;
-        trace = replay::OpenOutputFile(tracePath, &why);
-        if (trace == nullptr) {
+        if (!traceFile.Open(tracePath, &why)) {
             std::fprintf(stderr, "tarvisk-replay: cannot write %s: %s\n",
                          tracePath.string().c_str(), why.c_str());
             return 1;
         }
+        trace = traceFile.file();
         WriteMotionTraceHeader(trace);
     }
 
@@ -309,8 +311,11 @@ int main(int argc, char** argv) {
     }
 
     bool traceFailed = false;
-    if (trace != nullptr) traceFailed = std::ferror(trace) != 0 || std::fclose(trace) != 0;
-    if (traceFailed) std::fprintf(stderr, "tarvisk-replay: the trace could not be written\n");
+    if (std::string why; trace != nullptr && !traceFile.Commit(&why)) {
+        std::fprintf(stderr, "tarvisk-replay: cannot write %s: %s\n", tracePath.string().c_str(),
+                     why.c_str());
+        traceFailed = true;
+    }
 
     // Paths as the caller gave them: relative ones are taken from where the
     // tool was started, so they read right from the caller's shell. What the

@@ -71,18 +71,6 @@ FILE* OpenOutputFile(const fs::path& path, std::string* why) {
 
 namespace {
 
-// Writes and closes `file`; false with why.
-bool WriteAndClose(FILE* file, const std::vector<unsigned char>& bytes, std::string* why) {
-    errno = 0;
-    const bool written =
-        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    const int error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) return true;
-    *why = std::strerror(!written ? (error != 0 ? error : EIO) : (errno != 0 ? errno : EIO));
-    return false;
-}
-
 // A new file at `path`, never an existing one nor through a link there.
 FILE* OpenNewFile(const fs::path& path, std::string* why) {
 #if defined(_WIN32)
@@ -105,25 +93,59 @@ FILE* OpenNewFile(const fs::path& path, std::string* why) {
 
 }  // namespace
 
-bool WriteWholeFile(const fs::path& path, const std::vector<unsigned char>& bytes,
-                    std::string* why) {
+WholeOutput::~WholeOutput() {
+    if (file_ == nullptr) return;
+    std::fclose(file_);
+    std::error_code problem;
+    if (!part_.empty()) fs::remove(part_, problem);
+}
+
+bool WholeOutput::Open(const fs::path& path, std::string* why) {
+    path_ = path;
+    part_.clear();
     std::error_code problem;
     const fs::file_type type = fs::status(path, problem).type();
     if (type != fs::file_type::regular && type != fs::file_type::not_found) {
-        FILE* file = OpenOutputFile(path, why);
-        return file != nullptr && WriteAndClose(file, bytes, why);
+        file_ = OpenOutputFile(path, why);
+        return file_ != nullptr;
     }
-    const fs::path part = path.string() + ".part";
-    fs::remove(part, problem);  // an earlier run's, or a link: removed, not followed
-    FILE* file = OpenNewFile(part, why);
-    if (file == nullptr) return false;
-    if (WriteAndClose(file, bytes, why)) {
-        fs::rename(part, path, problem);
+    part_ = path.string() + ".part";
+    fs::remove(part_, problem);  // an earlier run's, or a link: removed, not followed
+    file_ = OpenNewFile(part_, why);
+    return file_ != nullptr;
+}
+
+bool WholeOutput::Commit(std::string* why) {
+    if (file_ == nullptr) return false;
+    errno = 0;
+    const bool written = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(file_) == 0;
+    const int closeError = errno;
+    file_ = nullptr;
+    std::error_code problem;
+    if (written && closed) {
+        if (part_.empty()) return true;
+        fs::rename(part_, path_, problem);
         if (!problem) return true;
         *why = problem.message();
+    } else {
+        const int reason = !written ? error : closeError;
+        *why = std::strerror(reason != 0 ? reason : EIO);
     }
-    fs::remove(part, problem);
+    if (!part_.empty()) fs::remove(part_, problem);
     return false;
+}
+
+bool WriteWholeFile(const fs::path& path, const std::vector<unsigned char>& bytes,
+                    std::string* why) {
+    WholeOutput output;
+    if (!output.Open(path, why)) return false;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), output.file()) != bytes.size()) {
+        *why = std::strerror(errno != 0 ? errno : EIO);
+        return false;  // the part is removed with `output`
+    }
+    return output.Commit(why);
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {

@@ -16,10 +16,30 @@ namespace replay {
 // ("is a pipe", "Permission denied") in `why`. A file refused is left as it was.
 FILE* OpenOutputFile(const std::filesystem::path& path, std::string* why);
 
-// `bytes` as the file at `path`, whole or not at all: a plain file (or none
-// yet) is written under "PATH.part" beside it and renamed over it, so that a
-// write the disk refuses leaves what was there; a device such as /dev/null is
-// written as it is, and whatever OpenOutputFile refuses is refused.
+// A file written from its start to its end and named only once whole: a
+// plain file (or none yet) is written as "PATH.part" beside it and renamed
+// over it by Commit, so that a write the disk refuses, or a run that never
+// gets there, leaves what was at PATH; a part never committed is removed. A
+// device such as /dev/null is written as it is, and whatever OpenOutputFile
+// refuses is refused.
+class WholeOutput {
+public:
+    WholeOutput() = default;
+    ~WholeOutput();
+    WholeOutput(const WholeOutput&) = delete;
+    WholeOutput& operator=(const WholeOutput&) = delete;
+
+    bool Open(const std::filesystem::path& path, std::string* why);
+    FILE* file() const { return file_; }
+    // Closes the file and names it; false with why when a write failed.
+    bool Commit(std::string* why);
+
+private:
+    FILE* file_ = nullptr;
+    std::filesystem::path path_, part_;  // part_ empty: written in place
+};
+
+// `bytes` as the file at `path`, whole or not at all (WholeOutput).
 bool WriteWholeFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes,
                     std::string* why);
 
