@@ -42,6 +42,7 @@ public:
     // program takes, or cannot make the device (system_direct3d.h says so
     // then). The choice, and why, is said on stderr in one line.
     IDirect3D8* CreateDirect3D(UINT sdkVersion) override {
+        const bool windowed = StartsInAWindow();
         bool known = true;
         const DeviceChoice choice = ChosenDevice(std::getenv("TARVISK_DEVICE"), &known);
         if (!known) std::fputs("tarvisk: TARVISK_DEVICE is system, software or auto\n", stderr);
@@ -57,8 +58,6 @@ public:
         }
         // Starting in a window needs our device: the system's starts full
         // screen, as the program asks, and gets a window by Alt+Enter.
-        bool windowedKnown = true;
-        const bool windowed = StartsWindowed(std::getenv("TARVISK_WINDOWED"), &windowedKnown);
         if (choice == DeviceChoice::Automatic && windowed) {
             why = " (TARVISK_WINDOWED=1: the system's Direct3D 8 starts full screen)";
         } else if (choice == DeviceChoice::Automatic) {
@@ -80,9 +79,7 @@ public:
     bool OpenPresentation(HWND window, int, int, std::string* why) override {
         ClosePresentation();
         if (!modeChosen_) {
-            bool known = true;
-            fullScreen_ = !StartsWindowed(std::getenv("TARVISK_WINDOWED"), &known);
-            if (!known) std::fputs("tarvisk: TARVISK_WINDOWED is 1 or 0\n", stderr);
+            fullScreen_ = !StartsInAWindow();
             modeChosen_ = true;
         }
         if (!window_.TakeOver(window, why, fullScreen_)) return false;
@@ -145,6 +142,18 @@ public:
     }
 
 private:
+    // TARVISK_WINDOWED, read once, before the device is chosen: a value it
+    // does not know is said then, whichever device draws.
+    bool StartsInAWindow() {
+        if (!windowedRead_) {
+            bool known = true;
+            windowed_ = StartsWindowed(std::getenv("TARVISK_WINDOWED"), &known);
+            if (!known) std::fputs("tarvisk: TARVISK_WINDOWED is 1 or 0\n", stderr);
+            windowedRead_ = true;
+        }
+        return windowed_;
+    }
+
     FullScreenWindow window_;
     bool open_ = false;
     std::optional<FinerTimer> finerTimer_;
@@ -152,7 +161,8 @@ private:
     LONG drawnWidth_ = 0, drawnHeight_ = 0;
     RetracePacer pacer_;
     PresentStatistics stats_;
-    bool modeChosen_ = false;  // TARVISK_WINDOWED is read once
+    bool modeChosen_ = false;  // the first presentation's mode is TARVISK_WINDOWED's
+    bool windowedRead_ = false, windowed_ = false;
     bool fullScreen_ = true;
     FrameImage shown_;  // the last frame presented, while the device lives
     ScreenshotWriter screenshots_;

@@ -37,7 +37,9 @@ source "$(dirname "$0")/wine_window.sh"
 
 wine_window_begin wine-walk "$size" pngtopam pamcut pamscale pamarith pamsumm pamtopnm
 replay_frame1 "$replay"
-settings=(TARVISK_PRESENT_STATS=1)
+# A TARVISK_WINDOWED it does not know means full screen, and is said once on
+# either device.
+settings=(TARVISK_PRESENT_STATS=1 TARVISK_WINDOWED=yes)
 if [ "$device" = fallback ]; then
   # No d3d8.dll to be found, and no choice made: our device all the same.
   export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;d3d8=d"
@@ -73,6 +75,8 @@ fi
 check_log "$device"
 [ -z "${reason:-}" ] || grep -q "device: our software device.*$reason" "$work/stderr" ||
   fail "stderr does not say that the system's runtime $reason"
+[ "$(grep -c 'TARVISK_WINDOWED is 1 or 0' "$work/stderr")" = 1 ] ||
+  fail "stderr does not say once that TARVISK_WINDOWED=yes is unknown"
 sed -n 's/^tarvisk: //p' "$work/stderr"
 if [ "$device" = software ]; then
   grep -q 'present intervals' "$work/stderr" || fail "no presentation statistics"
