@@ -2,9 +2,12 @@
 // The demo file: what the writer leaves is what the reader takes back, and
 // anything else is refused in one line, never half read.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <string>
 
@@ -180,6 +183,37 @@ TEST(DemoWriter, NeverThroughALinkNorIntoAFolder) {
     }
     EXPECT_EQ(dir.Read("theirs"), "keep");
     EXPECT_TRUE(dir.Exists("part.demo"));
+}
+
+// A file-size limit fails the recording's writes, with one line, and never
+// ends the process: the recording may start before the log has been taken.
+TEST(DemoWriter, AFileSizeLimitGivesTheRecordingUpAndNotTheRun) {
+    test_support::ScratchDir dir;
+    const struct {
+        rlim_t limit;
+        bool opened;  // the header fits
+    } kCases[] = {{0, false}, {20, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE("limit " + std::to_string(c.limit));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{c.limit, c.limit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            Writer writer;
+            const bool opened = writer.Open("walk.demo");
+            writer.Frame(kUp, Moved(-0.05f));
+            writer.Finish();
+            _exit(opened == c.opened && !writer.Recording() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        EXPECT_FALSE(dir.Exists("walk.demo"));
+        EXPECT_FALSE(dir.Exists("walk.demo.part"));
+    }
 }
 
 }  // namespace

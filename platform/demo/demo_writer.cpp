@@ -14,6 +14,8 @@
 #else
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace platform::demo {
@@ -66,7 +68,12 @@ bool PartInUse(const char* path) {
     close(file);
     return held;
 }
-void HoldPart(int file) { flock(file, LOCK_EX | LOCK_NB); }
+void HoldPart(int file) {
+    flock(file, LOCK_EX | LOCK_NB);
+    // A file-size limit then fails the write instead of ending the run, as
+    // for the log, which the program may not have taken yet.
+    signal(SIGXFSZ, SIG_IGN);
+}
 bool RenameOver(const char* from, const char* to) { return rename(from, to) == 0; }
 const char* UnfitTarget(const char* path) {
     struct stat info;
