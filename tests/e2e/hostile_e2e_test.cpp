@@ -383,6 +383,18 @@ TEST_F(Hostile, APictureOrATraceTheDiskRefusesIsNeverLeftCutShort) {
     }
 }
 
+// Started in a folder that has been removed (a shell left in it), the tool
+// has no current folder for its relative paths: one line, never a crash.
+TEST_F(Hostile, AReplayStartedInAFolderThatIsGoneSaysSo) {
+    const std::string gone = Quoted(dir.filename().string() + "-gone");
+    EXPECT_EQ(
+        TimedReplay("--frames 2", "mkdir " + gone + " && cd " + gone + " && rmdir \"$PWD\" &&"), 2);
+    const std::vector<std::string> errors = Lines(Errors(), "\n");
+    ASSERT_EQ(errors.size(), 1u) << Errors();
+    EXPECT_EQ(errors[0].rfind("tarvisk-replay: ", 0), 0u) << errors[0];
+    EXPECT_FALSE(fs::exists(dir / "log.txt"));  // the program never ran
+}
+
 TEST_F(Hostile, TooLittleMemoryForTheTexturesLeavesBoxesUntexturedAndTheFullLog) {
     if (TARVISK_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than this";
     // Two textures of the largest size: 48 MiB each, of black pixels.

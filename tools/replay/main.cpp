@@ -173,7 +173,13 @@ int main(int argc, char** argv) {
 
     // Pictures and the trace belong to the caller's folder, not the run's.
     std::error_code problem;
-    const fs::path started = fs::current_path();
+    const fs::path started = fs::current_path(problem);
+    if (problem) {
+        // A shell left in a folder that has been removed: nothing relative can be found.
+        std::fprintf(stderr, "tarvisk-replay: the current folder cannot be found: %s\n",
+                     problem.message().c_str());
+        return 2;
+    }
     const fs::path outDir = options.out.empty() ? started : fs::absolute(options.out, problem);
     const fs::path runDir = options.dir.empty() ? started : fs::absolute(options.dir, problem);
     if (!fs::is_directory(runDir, problem))

@@ -48,9 +48,9 @@ const char kUsage[] =
     "of the log this run when it was not written whole. FILE may not be the\n"
     "run's log or a texture; a FILE or picture that is a pipe is refused.\n"
     "A progress line goes to stderr while it is a terminal.\n"
-    "Exit code: 2 for a bad command line or demo, 1 when a picture, the trace or the\n"
-    "video cannot be written or a demo's replay departs from it, otherwise the\n"
-    "program's own (0, a failed start-up too).\n";
+    "Exit code: 2 for a bad command line or demo (or a current folder that is gone),\n"
+    "1 when a picture, the trace or the video cannot be written or a demo's replay\n"
+    "departs from it, otherwise the program's own (0, a failed start-up too).\n";
 
 namespace {
 
