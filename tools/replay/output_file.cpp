@@ -103,8 +103,10 @@ WholeOutput::~WholeOutput() {
 bool WholeOutput::Open(const fs::path& path, std::string* why) {
     path_ = path;
     part_.clear();
+    // The name itself, not what a link there leads to: a link (/dev/stdout,
+    // say) is written through as it always was, not replaced by a file.
     std::error_code problem;
-    const fs::file_type type = fs::status(path, problem).type();
+    const fs::file_type type = fs::symlink_status(path, problem).type();
     if (type != fs::file_type::regular && type != fs::file_type::not_found) {
         file_ = OpenOutputFile(path, why);
         return file_ != nullptr;
