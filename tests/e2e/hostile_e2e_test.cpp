@@ -381,6 +381,10 @@ TEST_F(Hostile, APictureOrATraceTheDiskRefusesIsNeverLeftCutShort) {
             EXPECT_TRUE(!existing || ReadFile(kind.file) == "an earlier run's file");
         }
     }
+    // A link at the name is written through, not replaced: /dev/stdout.
+    EXPECT_EQ(TimedReplay("--frames 2 --trace /dev/stdout"), 0) << Errors();
+    // (The tool's own line then lands over the start of it, at offset 0.)
+    EXPECT_NE(ReadFile(dir / "stdout").find("v33\n1,"), std::string::npos);
 }
 
 // Started in a folder that has been removed (a shell left in it), the tool
