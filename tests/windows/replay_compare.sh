@@ -44,4 +44,11 @@ for build in linux windows; do
 done
 same "$work/linux/log-without-clock.txt" "$work/windows/log-without-clock.txt" \
   "log.txt without the clock's lines ($(wc -l <"$work/linux/log-without-clock.txt") lines)"
+# Windows' NUL takes a trace, as /dev/null does, and no file is left for it.
+if (cd "$work/windows/run" && "$wine" run "$state" "$windows" --frames 2 --trace NUL >/dev/null) &&
+  [ -z "$(find "$work/windows/run" -name 'NUL*')" ]; then
+  echo "same: --trace NUL written nowhere"
+else
+  echo "DIFFERENT: --trace NUL is refused, or left a file"; status=1
+fi
 exit $status

@@ -114,6 +114,11 @@ bool WholeOutput::Open(const fs::path& path, std::string* why) {
     part_ = path.string() + ".part";
     fs::remove(part_, problem);  // an earlier run's, or a link: removed, not followed
     file_ = OpenNewFile(part_, why);
+    if (file_ != nullptr) return true;
+    // No file can be made beside it (a folder of another's, or a name such
+    // as Windows' NUL, which is no file): written in place, as it always was.
+    part_.clear();
+    file_ = OpenOutputFile(path, why);
     return file_ != nullptr;
 }
 

@@ -20,8 +20,9 @@ FILE* OpenOutputFile(const std::filesystem::path& path, std::string* why);
 // plain file (or none yet) is written as "PATH.part" beside it and renamed
 // over it by Commit, so that a write the disk refuses, or a run that never
 // gets there, leaves what was at PATH; a part never committed is removed. A
-// device such as /dev/null, or a link (/dev/stdout), is written as it is, and
-// whatever OpenOutputFile refuses is refused.
+// device such as /dev/null, a link (/dev/stdout), or a name beside which no
+// file can be made (Windows' NUL), is written as it is, and whatever
+// OpenOutputFile refuses is refused.
 class WholeOutput {
 public:
     WholeOutput() = default;
