@@ -17,7 +17,6 @@ namespace {
 
 using platform::FrameImage;
 using platform::sdl::Bands;
-using platform::sdl::ChangedColumns;
 using platform::sdl::ColumnSpan;
 using platform::sdl::Letterbox;
 using platform::sdl::RendererPainter;
@@ -256,30 +255,6 @@ TEST(SurfacePainter, ShowsOnlyTheRowsThatChangedSinceTheFrameShown) {
     SDL_FreeSurface(surface);
 }
 
-TEST(ChangedParts, ColumnsFromTheFirstDifferenceToTheLast) {
-    const struct {
-        int width;
-        std::vector<int> changed;  // columns that differ
-        ColumnSpan expected;
-    } cases[] = {
-        {40, {}, {}},
-        {40, {0}, {0, 1}},
-        {40, {39}, {39, 40}},
-        {40, {3, 17}, {3, 18}},
-        {40, {8, 16, 31}, {8, 32}},
-        {1, {0}, {0, 1}},
-        {0, {}, {}},
-        {13, {12}, {12, 13}},
-    };
-    for (const auto& c : cases) {
-        std::vector<uint32_t> before(c.width + 1, 7), row = before;
-        for (const int x : c.changed) row[x] = 8;
-        const ColumnSpan got = ChangedColumns(row.data(), before.data(), c.width);
-        EXPECT_TRUE(got.Empty() ? c.expected.Empty() : got == c.expected)
-            << c.width << " wide: " << got.begin << "-" << got.end;
-    }
-}
-
 // Each row's changed part in exactly one band, the bands apart, and rows
 // of like parts in one band where another request would cost more than
 // the pixels it saves.
@@ -330,8 +305,8 @@ TEST(ChangedParts, BandsJoinRowsOfLikePartsWhereThatIsCheaper) {
     }
 }
 
-// Within the rows that changed, only the parts that changed are painted and
-// sent, and the window's picture is the whole new frame's, scaled up (rows
+// Within the rows that changed, only the columns the frame says changed are
+// painted and sent, and the window's picture is the whole new frame's, scaled up (rows
 // 32-byte aligned) and down, and into rows that are not aligned.
 TEST(SurfacePainter, SendsOnlyTheChangedPartsOfRows) {
     for (const Size output : {Size{1280, 1024}, Size{1366, 768}, Size{640, 480}}) {
@@ -350,9 +325,13 @@ TEST(SurfacePainter, SendsOnlyTheChangedPartsOfRows) {
         for (int y = 100; y < 200; ++y)
             for (int x = 300; x < 340; ++x) second.At(x, y) ^= 0x00808080u;
         second.At(799, 250) ^= 0x00808080u;
+        std::vector<platform::RowColumns> columns(600);
+        for (int y = 100; y < 200; ++y) columns[y] = {300, 340};
+        columns[250] = {799, 800};
         FrameImage image = second.Image();
         image.changedTop = 100;
         image.changedBottom = 251;
+        image.changedColumns = columns.data();
         const SDL_Rect shown = painter.Paint(surface, image);
         EXPECT_TRUE(ShowsLetterboxed(surface, second));
         EXPECT_GT(shown.x, picture.x);
@@ -372,9 +351,11 @@ TEST(SurfacePainter, SendsOnlyTheChangedPartsOfRows) {
         TestFrame third = second;
         for (int y = 150; y < 160; ++y)
             for (int x = 310; x < 320; ++x) third.At(x, y) = first.At(x, y);
+        for (int y = 150; y < 160; ++y) columns[y] = {310, 320};
         image = third.Image();
         image.changedTop = 150;
         image.changedBottom = 160;
+        image.changedColumns = columns.data();
         painter.Paint(surface, image);
         EXPECT_TRUE(ShowsLetterboxed(surface, third));
         SDL_FreeSurface(surface);

@@ -2,25 +2,8 @@
 #include "platform/sdl/changed_parts.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace platform::sdl {
-
-ColumnSpan ChangedColumns(const uint32_t* row, const uint32_t* before, int width) {
-    // Eight pixels a compare: a walk's rows mostly differ near their ends.
-    constexpr int kStep = 8;
-    int begin = 0;
-    while (begin + kStep <= width && std::memcmp(row + begin, before + begin, kStep * 4) == 0)
-        begin += kStep;
-    while (begin < width && row[begin] == before[begin]) ++begin;
-    if (begin == width) return {};
-    int end = width;
-    while (end - kStep > begin &&
-           std::memcmp(row + end - kStep, before + end - kStep, kStep * 4) == 0)
-        end -= kStep;
-    while (row[end - 1] == before[end - 1]) --end;
-    return {begin, end};
-}
 
 std::vector<SDL_Rect> Bands(const std::vector<ColumnSpan>& rows, int requestPixels) {
     std::vector<SDL_Rect> bands;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Which part of a frame changed, and the rectangles that send it. SDL's X11
+// The rectangles that send the changed part of each row of a frame. SDL's X11
 // window surface puts each rectangle it is given with a request of its own,
 // so rows whose changed columns are alike go as one band: a band takes in
 // the pixels between and around its rows' parts wherever copying them costs
@@ -8,7 +8,6 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <vector>
 
 namespace platform::sdl {
@@ -19,10 +18,6 @@ struct ColumnSpan {
     bool Empty() const { return begin >= end; }
     bool operator==(const ColumnSpan&) const = default;
 };
-
-// The columns from the first pixel that differs between the two rows to the
-// last one that does.
-ColumnSpan ChangedColumns(const uint32_t* row, const uint32_t* before, int width);
 
 // About what one more put request costs the X server, in pixels it copies.
 inline constexpr int kRequestPixels = 2048;

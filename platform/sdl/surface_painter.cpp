@@ -53,17 +53,13 @@ SDL_Rect SurfacePainter::Paint(SDL_Surface* surface, const FrameImage& frame) {
     const int top = continues ? std::clamp(frame.changedTop, 0, frame.height) : 0;
     const int bottom =
         continues ? std::clamp(frame.changedBottom, top, frame.height) : frame.height;
-    const size_t width = static_cast<size_t>(frame.width);
-    if (!continues) before_.assign(width * frame.height, 0);
     scaler_.Prepare(frame.width, frame.height, target.w, target.h);
     sourceParts_.assign(frame.height, ColumnSpan{});
     for (int y = top; y < bottom; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            reinterpret_cast<const unsigned char*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
-        uint32_t* before = before_.data() + y * width;
-        const ColumnSpan changed =
-            continues ? ChangedColumns(row, before, frame.width) : ColumnSpan{0, frame.width};
-        std::copy(row + changed.begin, row + changed.end, before + changed.begin);
+        ColumnSpan changed{0, frame.width};
+        if (continues && frame.changedColumns != nullptr)
+            changed = {std::max(frame.changedColumns[y].begin, 0),
+                       std::min(frame.changedColumns[y].end, frame.width)};
         sourceParts_[y] = scaler_.OutputColumns(changed);
     }
     const auto [first, end] =

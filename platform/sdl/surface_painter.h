@@ -54,8 +54,8 @@ private:
     bool shown_ = false;
     Scaler scaler_;
     std::vector<uint32_t> unpacked_;
-    // The frame the surface shows, to find which part of each row changed.
-    std::vector<uint32_t> before_;
+    // Of each source row, and of each output row sent, the output columns
+    // to write and send.
     std::vector<ColumnSpan> sourceParts_, outputParts_;
     std::vector<SDL_Rect> parts_;
 };
