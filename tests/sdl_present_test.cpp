@@ -306,10 +306,12 @@ TEST(ChangedParts, BandsJoinRowsOfLikePartsWhereThatIsCheaper) {
 }
 
 // Within the rows that changed, only the columns the frame says changed are
-// painted and sent, and the window's picture is the whole new frame's, scaled up (rows
-// 32-byte aligned) and down, and into rows that are not aligned.
+// painted and sent where the picture is narrower than the surface, and the
+// window's picture is the whole new frame's, scaled up (rows 32-byte aligned
+// and not) and down. A picture as wide as the surface is sent in whole rows.
 TEST(SurfacePainter, SendsOnlyTheChangedPartsOfRows) {
-    for (const Size output : {Size{1280, 1024}, Size{1366, 768}, Size{640, 480}}) {
+    for (const Size output :
+         {Size{1920, 1080}, Size{1366, 768}, Size{800, 480}, Size{1280, 1024}}) {
         SCOPED_TRACE(::testing::Message() << output.width << "x" << output.height);
         SDL_Surface* surface = MakeSurface(output);
         ASSERT_NE(surface, nullptr);
@@ -334,6 +336,11 @@ TEST(SurfacePainter, SendsOnlyTheChangedPartsOfRows) {
         image.changedColumns = columns.data();
         const SDL_Rect shown = painter.Paint(surface, image);
         EXPECT_TRUE(ShowsLetterboxed(surface, second));
+        if (picture.w == output.width) {
+            EXPECT_TRUE(shown.x == 0 && shown.w == output.width && painter.Parts().size() == 1);
+            SDL_FreeSurface(surface);
+            continue;
+        }
         EXPECT_GT(shown.x, picture.x);
         EXPECT_LT(shown.w, picture.w);
         long long sent = 0;

@@ -53,11 +53,15 @@ SDL_Rect SurfacePainter::Paint(SDL_Surface* surface, const FrameImage& frame) {
     const int top = continues ? std::clamp(frame.changedTop, 0, frame.height) : 0;
     const int bottom =
         continues ? std::clamp(frame.changedBottom, top, frame.height) : frame.height;
+    // Where the picture is as wide as the surface, changed rows go whole:
+    // they are one run of the shared image there, and their parts measured
+    // no cheaper for the X server (at 1280 × 1024).
+    const bool columns = continues && frame.changedColumns != nullptr && target.w < surface->w;
     scaler_.Prepare(frame.width, frame.height, target.w, target.h);
     sourceParts_.assign(frame.height, ColumnSpan{});
     for (int y = top; y < bottom; ++y) {
         ColumnSpan changed{0, frame.width};
-        if (continues && frame.changedColumns != nullptr)
+        if (columns)
             changed = {std::max(frame.changedColumns[y].begin, 0),
                        std::min(frame.changedColumns[y].end, frame.width)};
         sourceParts_[y] = scaler_.OutputColumns(changed);
