@@ -110,6 +110,50 @@ wait_for_running() {
   wait_for_start log.txt "$1" || fail "start-up did not finish"
 }
 
+# press KEY [SECONDS]: KEY held for SECONDS (a tenth by default), as a hand
+# does.
+press() {
+  xdotool keydown "$1"
+  sleep "${2:-0.1}"
+  xdotool keyup "$1"
+}
+
+# walk_to_record: the walk the demo tests record: Up, a stop, Left, Up. Then
+# four seconds, after which every frame is the last one: a glide from full
+# speed lasts 155 frames, a turn's fade 40.
+walk_to_record() {
+  press Up 0.6
+  sleep 0.4
+  press Left 0.4
+  press Up 0.4
+  sleep 4
+}
+
+# check_recorded_demo DEMO: DEMO, recorded by a run that has ended, is there
+# whole, counts the frames the log counts, and holds a walk and a turn. Sets
+# `frames`.
+check_recorded_demo() {
+  [ -f "$1" ] || fail "no demo was written"
+  [ -e "$1.part" ] && fail "the temporary file was left"
+  frames=$(sed -n 's/^frames \([0-9]*\)$/\1/p' "$1")
+  local logged
+  logged=$(sed -n 's/^\tTotal Frame Count: \([0-9]*\)\r$/\1/p' log.txt)
+  [ -n "$frames" ] && [ "$frames" = "$logged" ] ||
+    fail "the demo has ${frames:-no} frames, the log counts $logged"
+  grep -q '^u\.\.\.' "$1" && grep -q '^\.\.l\.' "$1" || fail "the demo holds no walk and no turn"
+}
+
+# geometry: the place and size on the screen of the X window `window` (as
+# wait_for_running sets it): sets x, y, width and height.
+geometry() {
+  local info
+  info=$(xwininfo -id "$window")
+  x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
 # wait_for_exit PID SECONDS: waits for the program to end; sets `status` to
 # its exit code, or leaves it empty when it is still running.
 wait_for_exit() {

@@ -32,26 +32,13 @@ TARVISK_RECORD="$work/walk.demo" "$program" >"$work/stdout" 2>"$work/stderr" &
 program_pid=$!
 wait_for_running "$program_pid" focus
 sleep 0.3
-xdotool keydown Up; sleep 0.6; xdotool keyup Up
-sleep 0.4
-xdotool keydown Left; sleep 0.4; xdotool keyup Left
-xdotool keydown Up; sleep 0.4; xdotool keyup Up
-# A glide from full speed lasts 155 frames, a turn's fade 40: after 4 s every
-# frame is the last one.
-sleep 4
+walk_to_record
 cp "$work/fb/Xvfb_screen0" "$work/screen.xwd"
-xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
+press Escape
 wait_for_exit "$program_pid" 120 || fail "the recording run did not end after Escape"
 program_pid=""
 [ "$status" -eq 0 ] || fail "the recording run's exit code is $status"
-[ -f "$work/walk.demo" ] || fail "no demo was written"
-[ -e "$work/walk.demo.part" ] && fail "the temporary file was left"
-frames=$(sed -n 's/^frames \([0-9]*\)$/\1/p' "$work/walk.demo")
-logged=$(sed -n 's/^\tTotal Frame Count: \([0-9]*\)\r$/\1/p' log.txt)
-[ -n "$frames" ] && [ "$frames" = "$logged" ] ||
-  fail "the demo has ${frames:-no} frames, the log counts $logged"
-grep -q '^u\.\.\.' "$work/walk.demo" && grep -q '^\.\.l\.' "$work/walk.demo" ||
-  fail "the demo holds no walk and no turn"
+check_recorded_demo "$work/walk.demo"
 
 "$replay" --demo "$work/walk.demo" --png-frames "$frames" --out "$work/pictures" \
   >"$work/replay.out" 2>&1 || { cat "$work/replay.out"; fail "--demo did not replay the walk"; }
@@ -68,7 +55,7 @@ TARVISK_PLAY="$work/walk.demo" TARVISK_RECORD="$work/again.demo" "$program" \
   >"$work/stdout" 2>"$work/stderr" &
 program_pid=$!
 wait_for_running "$program_pid" focus
-xdotool keydown Up; sleep 0.5; xdotool keyup Up
+press Up 0.5
 wait_for_exit "$program_pid" 120 || fail "the played walk did not end"
 program_pid=""
 [ "$status" -eq 0 ] || fail "the played run's exit code is $status"
@@ -84,7 +71,7 @@ TARVISK_PLAY="$work/short.demo" TARVISK_PLAY_LOOP=1 TARVISK_RECORD="$work/looped
 program_pid=$!
 wait_for_running "$program_pid" focus
 sleep 2
-xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
+press Escape
 wait_for_exit "$program_pid" 120 || fail "the looped walk did not end after Escape"
 program_pid=""
 looped=$(sed -n 's/^frames \([0-9]*\)$/\1/p' "$work/looped.demo")

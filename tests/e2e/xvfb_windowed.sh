@@ -43,15 +43,6 @@ cd "$work/run" || fail "no run folder"
 program_pid=$!
 wait_for_running "$program_pid" focus
 
-# The client area's place and size on the screen: sets x, y, width, height.
-geometry() {
-  local info
-  info=$(xwininfo -id "$window")
-  x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-  y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-  width=$(sed -n 's/^ *Width: *//p' <<<"$info")
-  height=$(sed -n 's/^ *Height: *//p' <<<"$info")
-}
 # expect_geometry X Y WIDTH HEIGHT (X or Y "-": anywhere), within a few
 # seconds: the window manager answers in its own time.
 expect_geometry() {

@@ -23,27 +23,38 @@ namespace {
 using platform::gdi::ForwardingDevice;
 using platform::gdi::SystemDevice;
 
-class LossyDevice final : public ForwardingDevice {
+// A forwarder of its own count, which holds the object it forwards to until
+// its last release, as the system's wrappers do.
+template <class Forwarding>
+class Counted : public Forwarding {
 public:
-    using ForwardingDevice::ForwardingDevice;
+    using Forwarding::Forwarding;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+        return this->inner_->QueryInterface(riid, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) {
+            this->inner_->Release();
+            delete this;
+        }
+        return left;
+    }
+
+private:
+    ULONG refs_ = 1;
+};
+
+class LossyDevice final : public Counted<ForwardingDevice> {
+public:
+    using Counted::Counted;
 
     HRESULT cooperative = D3D_OK;  // what TestCooperativeLevel says
     int presents = 0, draws = 0, resets = 0, defaultPoolBuffers = 0;
     bool refusesWindows = false;
     D3DPRESENT_PARAMETERS lastReset{};
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-        return inner_->QueryInterface(riid, object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) {
-            inner_->Release();
-            delete this;
-        }
-        return left;
-    }
     HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override { return cooperative; }
     HRESULT STDMETHODCALLTYPE Present(const RECT* a, const RECT* b, HWND c,
                                       const RGNDATA* d) override {
@@ -80,9 +91,6 @@ public:
         inner_->SetVertexShader(0);
         return D3D_OK;
     }
-
-private:
-    ULONG refs_ = 1;
 };
 
 D3DMATRIX Moved(float x) {
@@ -299,29 +307,14 @@ TEST_F(SystemDeviceTest, AltEnterResetsForAWindowAndBackWithTheStatesSetAgain) {
 }
 
 // A runtime whose CreateDevice fails, as a driver's may.
-class RefusingDirect3D final : public platform::gdi::ForwardingDirect3D {
+class RefusingDirect3D final : public Counted<platform::gdi::ForwardingDirect3D> {
 public:
-    using ForwardingDirect3D::ForwardingDirect3D;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-        return inner_->QueryInterface(riid, object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) {
-            inner_->Release();
-            delete this;
-        }
-        return left;
-    }
+    using Counted::Counted;
     HRESULT STDMETHODCALLTYPE CreateDevice(UINT, D3DDEVTYPE, HWND, DWORD, D3DPRESENT_PARAMETERS*,
                                            IDirect3DDevice8** device) override {
         *device = nullptr;
         return D3DERR_NOTAVAILABLE;
     }
-
-private:
-    ULONG refs_ = 1;
 };
 
 // Left to choose, a device the system's runtime cannot create is made on our

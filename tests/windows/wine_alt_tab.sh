@@ -15,35 +15,12 @@ program=$1
 replay=$2
 thief=$3
 assets=$4
-source "$(dirname "$0")/../e2e/xvfb_common.sh"
-source "$(dirname "$0")/wine_prefix.sh"
+source "$(dirname "$0")/wine_window.sh"
 
-need_tools skip Xvfb xdotool xwd xwdtopnm pngtopam pamarith pamtopnm pamsumm "$wine64"
-wine_can_run "$program" || { echo "SKIP: $why"; exit 77; }
-begin_work wine-alt-tab
-
-mkdir -p "$work/run" "$work/replay/run" "$work/replay/out"
-start_xvfb "800x600x24" "$work/xvfb.log" || fail "Xvfb would not start"
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY
-make_wine_prefix "$work/prefix" x11
-
-cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/replay/run/"
-"$wine64" "$replay" --dir "Z:$work/replay/run" --out "Z:$work/replay/out" --frames 1 \
-  --png-frames 1 >/dev/null 2>&1 || fail "the replay tool failed"
-pngtopam "$work/replay/out/frame-000001.png" >"$work/frame1.pam" 2>/dev/null ||
-  fail "the replay tool wrote no frame 1"
-
-cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/run/"
-cd "$work/run" || fail "no run folder"
-TARVISK_DEVICE=system "$wine64" "$program" >"$work/stdout" 2>"$work/stderr" &
-program_pid=$!
-wait_for_running "$program_pid" focus
-# Wine's runtime draws with OpenGL, ready some seconds later on llvmpipe.
-for _ in $(seq 60); do
-  [ "$(xwd -root -silent | xwdtopnm 2>/dev/null | pamsumm -max -brief)" -gt 0 ] && break
-  sleep 0.5
-done
+wine_window_begin wine-alt-tab 800x600 pngtopam pamarith pamtopnm pamsumm
+replay_frame1 "$replay"
+start_program TARVISK_DEVICE=system
+wait_for_picture
 
 # The program's own process: Wine starts it apart from the launcher it was
 # given to, in the prefix made for it.
@@ -82,33 +59,15 @@ echo "while another program had the keyboard: $share thousandths of a core"
 
 sleep 2  # back in front: reset, restored, drawing again
 xwd -root -silent >"$work/back.xwd" || fail "no screenshot"
-xdotool keydown Up; sleep 1; xdotool keyup Up
+press Up 1
 sleep 0.5
 xwd -root -silent >"$work/walk.xwd" || fail "no screenshot"
-xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
-wait_for_exit "$program_pid" 60 || fail "the program did not end after Escape"
-program_pid=""
-[ "$status" -eq 0 ] || fail "exit code $status"
-grep -q "device: the system's Direct3D 8" "$work/stderr" || fail "not on the system's Direct3D 8"
-
-expected_log=$(printf '%s\r\n' "InitialiseD3D Started..." \
-  $'\t800 x 600 x 32bit back buffer format selected. Format = 22.' \
-  $'\t24bit depth buffer selected' "InitialiseD3D Finished OK" "Statistics:")
-[ "$(head -n 5 log.txt)" = "$expected_log" ] || fail "the log's first five lines differ"
-[ "$(tr -cd '\n' <log.txt | wc -c)" -eq 10 ] || fail "the log does not have ten lines"
-fps=$(sed -n 's/^\tAverage FPS: \([0-9]*\)\r$/\1/p' log.txt)
-echo "average: $fps frames a second"
-[ -n "$fps" ] && [ "$fps" -le 61 ] || fail "more than 61 frames a second"
+end_with_escape
+check_log system
+check_paced
 
 xwdtopnm "$work/back.xwd" >"$work/back.pam" 2>/dev/null || fail "the screenshot is unreadable"
 xwdtopnm "$work/walk.xwd" >"$work/walk.pam" 2>/dev/null || fail "the screenshot is unreadable"
-pamarith -difference "$work/back.pam" "$work/frame1.pam" | pamtopnm -plain >"$work/diff.ppm" ||
-  fail "the screenshot is not 800 x 600"
-share=$(awk 'NR == 2 { pixels = $1 * $2 } NR <= 3 { next }
-  { for (i = 1; i <= NF; ++i) { if ($i > 8) far = 1; if (++c % 3 == 0) { n += far; far = 0 } } }
-  END { printf "%d", (pixels - n) * 100000 / pixels }' "$work/diff.ppm")
-echo "back in front, the screen is within 8 levels of the replay's frame 1 on" \
-  "$((share / 1000)).$(printf %03d $((share % 1000))) % of the pixels"
-[ "$share" -ge 99900 ] || fail "back in front, the screen is not the first view"
+expect_near_frame1 "$work/back.pam" "back in front, the screen"
 cmp -s "$work/back.pam" "$work/walk.pam" && fail "Up did not change the view after the switch"
 echo "PASS"

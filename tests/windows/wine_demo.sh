@@ -16,65 +16,34 @@ program=$1
 replay=$2
 assets=$3
 device=${4:-software}
-source "$(dirname "$0")/../e2e/xvfb_common.sh"
-source "$(dirname "$0")/wine_prefix.sh"
+source "$(dirname "$0")/wine_window.sh"
 
-need_tools skip Xvfb xdotool xwd xwdtopnm pngtopam pamarith pamsumm "$wine64"
-wine_can_run "$program" || { echo "SKIP: $why"; exit 77; }
-begin_work wine-demo
-
-mkdir -p "$work/run" "$work/out"
-start_xvfb 800x600x24 "$work/xvfb.log" || fail "Xvfb would not start"
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY TARVISK_PLAY TARVISK_PLAY_LOOP
-make_wine_prefix "$work/prefix" x11
-export TARVISK_DEVICE=$device
-cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/run/"
-cd "$work/run" || fail "no run folder"
-
-TARVISK_RECORD="Z:$work/walk.demo" "$wine64" "$program" >"$work/stdout" 2>"$work/stderr" &
-program_pid=$!
-wait_for_running "$program_pid" focus
+wine_window_begin wine-demo 800x600 pngtopam pamarith pamsumm
+mkdir -p "$work/out"
+start_program TARVISK_DEVICE="$device" TARVISK_RECORD="Z:$work/walk.demo"
 sleep 0.5
-xdotool keydown Up; sleep 0.6; xdotool keyup Up
-sleep 0.4
-xdotool keydown Left; sleep 0.4; xdotool keyup Left
-xdotool keydown Up; sleep 0.4; xdotool keyup Up
-sleep 4  # the glide and the turn's fade are over: every frame is the last one
+walk_to_record
 xwd -root -silent >"$work/screen.xwd" || fail "no screenshot"
-xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
-wait_for_exit "$program_pid" 120 || fail "the recording run did not end after Escape"
-program_pid=""
-[ "$status" -eq 0 ] || fail "the recording run's exit code is $status"
-said="our software device"
-[ "$device" = system ] && said="the system's Direct3D 8"
-grep -q "device: $said" "$work/stderr" || fail "the device was not $said"
-[ -f "$work/walk.demo" ] || fail "no demo was written"
-frames=$(sed -n 's/^frames \([0-9]*\)$/\1/p' "$work/walk.demo")
-logged=$(sed -n 's/^\tTotal Frame Count: \([0-9]*\)\r$/\1/p' log.txt)
-[ -n "$frames" ] && [ "$frames" = "$logged" ] ||
-  fail "the demo has ${frames:-no} frames, the log counts $logged"
-grep -q '^u\.\.\.' "$work/walk.demo" && grep -q '^\.\.l\.' "$work/walk.demo" ||
-  fail "the demo holds no walk and no turn"
+end_with_escape
+check_log "$device"
+check_recorded_demo "$work/walk.demo"
 
 "$wine64" "$replay" --demo "Z:$work/walk.demo" --png-frames "$frames" --out "Z:$work/out" \
   >"$work/replay.out" 2>&1
 grep -q "replayed frame-exact: $frames frames, ending at the recorded view matrix bit for bit" \
   "$work/replay.out" || { cat "$work/replay.out"; fail "--demo did not reach the recorded view"; }
 if [ "$device" = software ]; then
-xwdtopnm "$work/screen.xwd" >"$work/screen.pam" 2>/dev/null || fail "the screenshot is unreadable"
-pngtopam "$(printf '%s/out/frame-%06u.png' "$work" "$frames")" >"$work/last.pam" ||
-  fail "the replay's last picture is unreadable"
-largest=$(pamarith -difference "$work/screen.pam" "$work/last.pam" | pamsumm -max -brief)
-[ "$largest" = 0 ] || fail "the window's last frame is not the replay's (differs by up to $largest)"
+  xwdtopnm "$work/screen.xwd" >"$work/screen.pam" 2>/dev/null || fail "the screenshot is unreadable"
+  pngtopam "$(printf '%s/out/frame-%06u.png' "$work" "$frames")" >"$work/last.pam" ||
+    fail "the replay's last picture is unreadable"
+  largest=$(pamarith -difference "$work/screen.pam" "$work/last.pam" | pamsumm -max -brief)
+  [ "$largest" = 0 ] || fail "the window's last frame is not the replay's (differs by up to $largest)"
 fi
 
 rm -f log.txt
-TARVISK_PLAY="Z:$work/walk.demo" TARVISK_RECORD="Z:$work/again.demo" "$wine64" "$program" \
-  >"$work/stdout" 2>"$work/stderr" &
-program_pid=$!
-wait_for_running "$program_pid" focus
-xdotool keydown Up; sleep 0.5; xdotool keyup Up
+start_program TARVISK_DEVICE="$device" TARVISK_PLAY="Z:$work/walk.demo" \
+  TARVISK_RECORD="Z:$work/again.demo"
+press Up 0.5
 wait_for_exit "$program_pid" 120 || fail "the played walk did not end"
 program_pid=""
 [ "$status" -eq 0 ] || fail "the played run's exit code is $status"

@@ -8,17 +8,9 @@
 set -uo pipefail
 program=$1
 assets=$2
-source "$(dirname "$0")/../e2e/xvfb_common.sh"
-source "$(dirname "$0")/wine_prefix.sh"
+source "$(dirname "$0")/wine_window.sh"
 
-need_tools skip Xvfb xdotool "$wine64"
-wine_can_run "$program" || { echo "SKIP: $why"; exit 77; }
-begin_work wine-no-mode
-mkdir -p "$work/run"
-start_xvfb "1024x768x24" "$work/xvfb.log" || fail "Xvfb would not start"
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY
-make_wine_prefix "$work/prefix" x11
+wine_window_begin wine-no-mode 1024x768
 cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/run/"
 cd "$work/run" || fail "no run folder"
 TARVISK_DEVICE=SYSTEM "$wine64" "$program" >"$work/stdout" 2>"$work/stderr" &

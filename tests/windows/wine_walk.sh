@@ -33,86 +33,45 @@ device=${5:-software}
 ending=${6:-escape}
 width=${size%x*}
 height=${size#*x}
-source "$(dirname "$0")/../e2e/xvfb_common.sh"
-source "$(dirname "$0")/wine_prefix.sh"
+source "$(dirname "$0")/wine_window.sh"
 
-need_tools skip Xvfb xdotool xwd xwdtopnm pngtopam pamcut pamscale pamarith pamsumm pamtopnm \
-  "$wine64"
-wine_can_run "$program" || { echo "SKIP: $why"; exit 77; }
-begin_work wine-walk
-
-mkdir -p "$work/run" "$work/replay/run" "$work/replay/out"
-start_xvfb "${size}x24" "$work/xvfb.log" || fail "Xvfb would not start"
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY
-
-make_wine_prefix "$work/prefix" x11
-
-# What the program should show first: the replay tool's frame 1.
-cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/replay/run/"
-"$wine64" "$replay" --dir "Z:$work/replay/run" --out "Z:$work/replay/out" --frames 1 \
-  --png-frames 1 >/dev/null 2>&1 || fail "the replay tool failed"
-pngtopam "$work/replay/out/frame-000001.png" >"$work/frame1.pam" 2>/dev/null ||
-  fail "the replay tool wrote no frame 1"
-
-cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/run/"
-cd "$work/run" || fail "no run folder"
+wine_window_begin wine-walk "$size" pngtopam pamcut pamscale pamarith pamsumm pamtopnm
+replay_frame1 "$replay"
+settings=(TARVISK_PRESENT_STATS=1)
 if [ "$device" = fallback ]; then
   # No d3d8.dll to be found, and no choice made: our device all the same.
   export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;d3d8=d"
   device=software
 elif [ "$device" = auto ]; then
-  export TARVISK_DEVICE=Auto
+  settings+=(TARVISK_DEVICE=Auto)
   device=software reason="offers no 800 x 600 mode"
 else
-  export TARVISK_DEVICE=$device
+  settings+=(TARVISK_DEVICE="$device")
 fi
-TARVISK_PRESENT_STATS=1 "$wine64" "$program" >"$work/stdout" 2>"$work/stderr" &
-program_pid=$!
-
-wait_for_running "$program_pid" focus
+start_program "${settings[@]}"
 sleep 0.5
-if [ "$device" = system ]; then
-  # Wine's runtime draws with OpenGL, ready some seconds later on llvmpipe.
-  # Without a key pressed, every frame is frame 1.
-  for _ in $(seq 60); do
-    [ "$(xwd -root -silent | xwdtopnm 2>/dev/null | pamsumm -max -brief)" -gt 0 ] && break
-    sleep 0.5
-  done
-fi
+# Without a key pressed, every frame is frame 1.
+[ "$device" = system ] && wait_for_picture
 # Through the X server (the frame buffer file would hold the mouse pointer).
 xwd -root -silent >"$work/start.xwd" || fail "no screenshot"
 
 # Alone, each asks Windows for the keyboard menu.
 for key in alt alt F10 alt; do xdotool key "$key"; sleep 0.1; done
-xdotool keydown Up; sleep 2; xdotool keyup Up
+press Up 2
 xdotool key Left
 sleep 0.5
 xwd -root -silent >"$work/walk.xwd" || fail "no screenshot"
 if [ "$ending" = escape ]; then
-  xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
+  end_with_escape
 else
   xdotool key alt+F4
+  wait_for_exit "$program_pid" 120 || fail "the program did not end after $ending"
+  program_pid=""
+  [ "$status" -eq 0 ] || fail "exit code $status"
 fi
 
-wait_for_exit "$program_pid" 120 || fail "the program did not end after $ending"
-program_pid=""
-[ "$status" -eq 0 ] || fail "exit code $status"
-
-# The log, line by line: the start-up's four lines, then the statistics.
-depth_line=$'\t32bit depth buffer selected' device_line="our software device"
-if [ "$device" = system ]; then
-  depth_line=$'\t24bit depth buffer selected' device_line="the system's Direct3D 8"
-fi
-expected_log=$(printf '%s\r\n' "InitialiseD3D Started..." \
-  $'\t800 x 600 x 32bit back buffer format selected. Format = 22.' \
-  "$depth_line" "InitialiseD3D Finished OK" "Statistics:")
-[ "$(head -n 5 log.txt)" = "$expected_log" ] || fail "the log's first five lines differ"
-[ "$(tr -cd '\n' <log.txt | wc -c)" -eq 10 ] || fail "the log does not have ten lines"
-tail -n 5 log.txt | grep -c -E $'^\t(Start Time \\(ms\\)|End Time \\(ms\\)|Duration \\(s\\)|Total Frame Count|Average FPS): -?[0-9]+\r$' |
-  grep -qx 5 || fail "the statistics lines are not as they should be"
-grep -q "device: $device_line" "$work/stderr" || fail "the device is not $device_line"
-[ -z "${reason:-}" ] || grep -q "device: $device_line.*$reason" "$work/stderr" ||
+check_log "$device"
+[ -z "${reason:-}" ] || grep -q "device: our software device.*$reason" "$work/stderr" ||
   fail "stderr does not say that the system's runtime $reason"
 sed -n 's/^tarvisk: //p' "$work/stderr"
 if [ "$device" = software ]; then
@@ -120,9 +79,7 @@ if [ "$device" = software ]; then
   # Never faster than the retrace. (Wine's runtime on Xvfb waits for none.)
   check_frame_count log.txt || fail "$why"
 else
-  fps=$(sed -n 's/^\tAverage FPS: \([0-9]*\)\r$/\1/p' log.txt)
-  echo "average: $fps frames a second"
-  [ -n "$fps" ] && [ "$fps" -le 61 ] || fail "more than 61 frames a second"
+  check_paced
 fi
 
 # Where the picture should be: as large as fits with its 4:3 shape, centred.
@@ -154,15 +111,7 @@ bars_black "$work/walk.pam" || fail "the bars around the picture are not black a
 pamcut -left "$box_x" -top "$box_y" -width "$box_w" -height "$box_h" "$work/start.pam" \
   >"$work/shown.pam"
 if [ "$device" = system ]; then
-  # Pixels with no channel more than 8 levels from the replay's, per 100,000.
-  pamarith -difference "$work/shown.pam" "$work/frame1.pam" | pamtopnm -plain >"$work/diff.ppm" ||
-    fail "the screenshot is not 800 x 600"
-  share=$(awk 'NR == 2 { pixels = $1 * $2 } NR <= 3 { next }
-    { for (i = 1; i <= NF; ++i) { if ($i > 8) far = 1; if (++c % 3 == 0) { n += far; far = 0 } } }
-    END { printf "%d", (pixels - n) * 100000 / pixels }' "$work/diff.ppm")
-  echo "the first frame is within 8 levels of the replay's frame 1 on" \
-    "$((share / 1000)).$(printf %03d $((share % 1000))) % of the pixels"
-  [ "$share" -ge 99900 ] || fail "the first frame is not close enough to the replay's frame 1"
+  expect_near_frame1 "$work/shown.pam" "the first frame"
 elif [ "$box_w" -eq 800 ] && [ "$box_h" -eq 600 ]; then
   largest=$(pamarith -difference "$work/shown.pam" "$work/frame1.pam" | pamsumm -max -brief)
   [ "$largest" -eq 0 ] || fail "the first frame is not the replay's frame 1 (differs by up to $largest)"

@@ -12,18 +12,9 @@ set -uo pipefail
 program=$1
 replay=$2
 assets=$3
-source "$(dirname "$0")/../e2e/xvfb_common.sh"
-source "$(dirname "$0")/wine_prefix.sh"
+source "$(dirname "$0")/wine_window.sh"
 
-need_tools skip Xvfb xdotool xwininfo xwd xwdtopnm pngtopam pamcut pamarith pamsumm "$wine64"
-wine_can_run "$program" || { echo "SKIP: $why"; exit 77; }
-begin_work wine-windowed
-
-mkdir -p "$work/run"
-start_xvfb 1280x1024x24 "$work/xvfb.log" || fail "Xvfb would not start"
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY
-make_wine_prefix "$work/prefix" x11
+wine_window_begin wine-windowed 1280x1024 xwininfo pngtopam pamcut pamarith pamsumm
 
 mkdir -p "$work/replay/out"
 cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/replay/"
@@ -39,24 +30,11 @@ done
 [ "$(grep -c '^tarvisk: screenshot saved as ' "$work/stderr")" -eq 3 ] ||
   fail "the replay tool's three F12s did not say three times what they wrote"
 
-cp "$assets"/1_2.bmp "$assets"/11.bmp "$work/run/"
-cd "$work/run" || fail "no run folder"
 # No device chosen: a window is drawn by our device, though Wine has a d3d8.dll.
-TARVISK_WINDOWED=1 TARVISK_PRESENT_STATS=1 "$wine64" "$program" \
-  >"$work/stdout" 2>"$work/stderr" &
-program_pid=$!
-wait_for_running "$program_pid" focus
+start_program TARVISK_WINDOWED=1 TARVISK_PRESENT_STATS=1
 
-# The X window's place and size (the whole Windows window: Wine draws its
-# frame, no window manager runs): sets x, y, width, height.
-geometry() {
-  local info
-  info=$(xwininfo -id "$window")
-  x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-  y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-  width=$(sed -n 's/^ *Width: *//p' <<<"$info")
-  height=$(sed -n 's/^ *Height: *//p' <<<"$info")
-}
+# geometry gives the whole Windows window: Wine draws its frame, and no
+# window manager runs.
 grab() { xwd -root -silent | xwdtopnm >"$work/$1.pam" 2>/dev/null || fail "no screenshot"; }
 brightest() { pamcut -left "$2" -top "$3" -width "$4" -height "$5" "$work/$1.pam" | pamsumm -max -brief; }
 wait_for_shot() {
@@ -88,7 +66,7 @@ xdotool key alt+Return
 sleep 1
 geometry
 [ "$x $y $width $height" = "0 0 1280 1024" ] || fail "Alt+Enter: the window is ${width}x$height at $x,$y"
-xdotool keydown Up; sleep 1; xdotool keyup Up
+press Up 1
 grab full
 [ "$(brightest full 0 0 1280 32)" -eq 0 ] || fail "full screen: the bar above is not black"
 [ "$(brightest full 0 992 1280 32)" -eq 0 ] || fail "full screen: the bar below is not black"
@@ -102,11 +80,7 @@ geometry
 [ "$x $y $width $height" = "$placed" ] ||
   fail "Alt+Enter again: the window is ${width}x$height at $x,$y, not where it was ($placed)"
 
-xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
-wait_for_exit "$program_pid" 120 || fail "the program did not end after Escape"
-program_pid=""
-[ "$status" -eq 0 ] || fail "exit code $status"
-[ "$(tr -cd '\n' <log.txt | wc -c)" -eq 10 ] || fail "the log does not have ten lines"
-grep -q "device: our software device" "$work/stderr" || fail "not our device"
+end_with_escape
+check_log software
 check_frame_count log.txt || fail "$why"
 echo "PASS"

@@ -32,7 +32,7 @@ struct Options {
     std::filesystem::path out;    // empty: where the tool was started
     std::filesystem::path trace;  // empty: no trace
     std::filesystem::path demo;   // --demo or --timedemo: the walk's keys and frames
-    bool timedemo = false;        // unpaced and timed, writing nothing
+    bool timedemo = false;        // unpaced and timed; no pictures, trace or video
     std::filesystem::path video;  // empty: no video
     unsigned videoWidth = 800, videoHeight = 600;
     // --modes, --depth, --fail-create and --no-d3d
