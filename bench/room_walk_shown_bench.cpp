@@ -2,7 +2,8 @@
 // The walk as the window surface shows it: BM_RoomWalk's frames, each painted
 // by the surface path's own painter into a surface of the screen's size (SDL's
 // stand-in for the shared image), at 1280 × 1024 and 3840 × 2160. Counts the
-// rows and bytes each frame sends, which are what the X server copies and
+// bytes each frame sends (in rows of the picture) and the rectangles that
+// send them; the bytes are what the X server copies and
 // what the floor probe (bench/walk_floor.sh) puts and writes. A hot loop: the
 // surface stays in the caches, as the window's does not; bench/present.sh
 // measures the program itself.
@@ -27,20 +28,23 @@ void RoomWalkShown(benchmark::State& state, int width, int height) {
         return;
     }
     platform::sdl::SurfacePainter painter;
-    double rows = 0;
+    double pixels = 0, parts = 0;
     platform::headless::SetPresentHook([&](const platform::FrameImage& frame) {
-        const SDL_Rect shown = painter.Paint(surface, frame);
+        painter.Paint(surface, frame);
         painter.Shown();
-        rows += shown.h;
+        for (const SDL_Rect& part : painter.Parts()) pixels += static_cast<double>(part.w) * part.h;
+        parts += static_cast<double>(painter.Parts().size());
     });
     room.WalkFrame();  // the first frame fills the bars and sends everything
-    rows = 0;
+    pixels = parts = 0;
     for (auto _ : state) room.WalkFrame();
     platform::headless::SetPresentHook(nullptr);
     const double frames = static_cast<double>(state.iterations());
     const SDL_Rect picture = platform::sdl::Letterbox(width, height, 800, 600);
-    state.counters["rows/frame"] = frames > 0 ? rows / frames : 0;
-    state.counters["MB/frame"] = frames > 0 ? rows * picture.w * 4 / frames * 1e-6 : 0;
+    // Rows: the pixels sent, in whole rows of the picture (the floor probe's unit).
+    state.counters["rows/frame"] = frames > 0 ? pixels / picture.w / frames : 0;
+    state.counters["parts/frame"] = frames > 0 ? parts / frames : 0;
+    state.counters["MB/frame"] = frames > 0 ? pixels * 4 / frames * 1e-6 : 0;
     SDL_FreeSurface(surface);
 }
 

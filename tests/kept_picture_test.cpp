@@ -351,4 +351,45 @@ TEST_F(DeviceTest, RowsOnlyClearedTwiceAreNotChanged) {
     }
 }
 
+// Of the rows that changed, the columns that may have: what spans drew into
+// the row, in this frame or the one before, in groups of 16; the rest holds
+// the clear in both. Columns of a row drawn whole, or not drawn before, are
+// the whole row.
+TEST_F(DeviceTest, ChangedRowsGiveTheColumnsDrawnNowAndBefore) {
+    struct Band {
+        float left, right, top, bottom;
+    };
+    const struct {
+        Band band;
+        bool columns;  // whether the frame says which columns changed
+        std::vector<std::pair<int, platform::RowColumns>> expected;  // row: columns
+    } frames[] = {
+        {{20, 30, 4, 8}, false, {}},  // nothing presented before
+        {{20, 30, 4, 8}, true, {{4, {16, 32}}, {7, {16, 32}}}},
+        {{40, 50, 4, 8}, true, {{4, {16, 64}}, {7, {16, 64}}}},  // moved right
+        {{0, 64, 4, 8}, true, {{4, {0, 64}}, {7, {0, 64}}}},     // drawn whole
+        {{20, 30, 6, 10}, true, {{4, {0, 64}}, {6, {0, 64}}, {8, {16, 32}}, {9, {16, 32}}}},
+        {{50, 51, 9, 10}, true, {{8, {16, 32}}, {9, {16, 64}}}},  // a narrow row below
+    };
+    Open(64, 16);
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+    for (const auto& f : frames) {
+        SCOPED_TRACE(::testing::Message() << f.band.left << "-" << f.band.right << " x "
+                                          << f.band.top << "-" << f.band.bottom);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        const Band b = f.band;
+        EXPECT_EQ(DrawScreen({V(b.left, b.top), V(b.right, b.top), V(b.right, b.bottom),
+                              V(b.left, b.top), V(b.right, b.bottom), V(b.left, b.bottom)}),
+                  D3D_OK);
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        const platform::FrameImage shown = platform::headless::LastFrame();
+        ASSERT_EQ(shown.changedColumns != nullptr, f.columns);
+        for (const auto& [row, columns] : f.expected) {
+            EXPECT_TRUE(row >= shown.changedTop && row < shown.changedBottom) << row;
+            EXPECT_EQ(shown.changedColumns[row].begin, columns.begin) << row;
+            EXPECT_EQ(shown.changedColumns[row].end, columns.end) << row;
+        }
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/sdl/changed_parts.h"
 #include "platform/sdl/renderer_painter.h"
 #include "platform/sdl/scale.h"
 #include "platform/sdl/surface_painter.h"
@@ -15,6 +16,8 @@
 namespace {
 
 using platform::FrameImage;
+using platform::sdl::Bands;
+using platform::sdl::ColumnSpan;
 using platform::sdl::Letterbox;
 using platform::sdl::RendererPainter;
 using platform::sdl::Scaler;
@@ -250,6 +253,120 @@ TEST(SurfacePainter, ShowsOnlyTheRowsThatChangedSinceTheFrameShown) {
     EXPECT_FALSE(painter.Shows(surface, image));
     EXPECT_EQ(painter.Paint(surface, image).h, surface->h);
     SDL_FreeSurface(surface);
+}
+
+// Each row's changed part in exactly one band, the bands apart, and rows
+// of like parts in one band where another request would cost more than
+// the pixels it saves.
+TEST(ChangedParts, BandsJoinRowsOfLikePartsWhereThatIsCheaper) {
+    const ColumnSpan none{}, whole{0, 1280};
+    const struct {
+        const char* name;
+        std::vector<ColumnSpan> rows;
+        int requestPixels;
+        std::vector<SDL_Rect> expected;
+    } cases[] = {
+        {"nothing changed", {none, none, none}, 2048, {}},
+        {"one row", {none, {10, 20}, none}, 2048, {{10, 1, 10, 1}}},
+        {"the whole frame", {whole, whole, whole, whole}, 0, {{0, 0, 1280, 4}}},
+        {"two regions far apart",
+         {{0, 100}, {0, 100}, none, none, none, none, {500, 600}, {500, 600}},
+         2048,
+         {{0, 0, 100, 2}, {500, 6, 100, 2}}},
+        {"two regions, unchanged rows between them sent",
+         {{0, 100}, none, {0, 100}},
+         2048,
+         {{0, 0, 100, 3}}},
+        {"a wide row beside a narrow one", {{0, 1000}, {400, 410}}, 2048, {{0, 0, 1000, 2}}},
+        {"... apart where a request is cheap",
+         {{0, 1000}, {400, 410}},
+         100,
+         {{0, 0, 1000, 1}, {400, 1, 10, 1}}},
+        {"parts that drift apart",
+         {{0, 64}, {0, 64}, {640, 704}, {640, 704}},
+         64,
+         {{0, 0, 64, 2}, {640, 2, 64, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<SDL_Rect> got = Bands(c.rows, c.requestPixels);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_TRUE(got[i].x == c.expected[i].x && got[i].y == c.expected[i].y &&
+                        got[i].w == c.expected[i].w && got[i].h == c.expected[i].h)
+                << i << ": " << got[i].x << "," << got[i].y << " " << got[i].w << "x" << got[i].h;
+        for (int y = 0; y < static_cast<int>(c.rows.size()); ++y)
+            for (int x = c.rows[y].begin; x < c.rows[y].end; ++x) {
+                int covering = 0;
+                for (const SDL_Rect& r : got)
+                    covering += x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                EXPECT_EQ(covering, 1) << x << "," << y;
+            }
+    }
+}
+
+// Within the rows that changed, only the columns the frame says changed are
+// painted and sent where the picture is narrower than the surface, and the
+// window's picture is the whole new frame's, scaled up (rows 32-byte aligned
+// and not) and down. A picture as wide as the surface is sent in whole rows.
+TEST(SurfacePainter, SendsOnlyTheChangedPartsOfRows) {
+    for (const Size output :
+         {Size{1920, 1080}, Size{1366, 768}, Size{800, 480}, Size{1280, 1024}}) {
+        SCOPED_TRACE(::testing::Message() << output.width << "x" << output.height);
+        SDL_Surface* surface = MakeSurface(output);
+        ASSERT_NE(surface, nullptr);
+        const SDL_Rect picture = Letterbox(output.width, output.height, 800, 600);
+        TestFrame first(800, 600);
+        SurfacePainter painter;
+        painter.Paint(surface, first.Image());
+        painter.Shown();
+
+        // A block in rows 100 to 199, a pixel at the right edge of row 250;
+        // rows 200 to 249 changed nothing.
+        TestFrame second = first;
+        for (int y = 100; y < 200; ++y)
+            for (int x = 300; x < 340; ++x) second.At(x, y) ^= 0x00808080u;
+        second.At(799, 250) ^= 0x00808080u;
+        std::vector<platform::RowColumns> columns(600);
+        for (int y = 100; y < 200; ++y) columns[y] = {300, 340};
+        columns[250] = {799, 800};
+        FrameImage image = second.Image();
+        image.changedTop = 100;
+        image.changedBottom = 251;
+        image.changedColumns = columns.data();
+        const SDL_Rect shown = painter.Paint(surface, image);
+        EXPECT_TRUE(ShowsLetterboxed(surface, second));
+        if (picture.w == output.width) {
+            EXPECT_TRUE(shown.x == 0 && shown.w == output.width && painter.Parts().size() == 1);
+            SDL_FreeSurface(surface);
+            continue;
+        }
+        EXPECT_GT(shown.x, picture.x);
+        EXPECT_LT(shown.w, picture.w);
+        long long sent = 0;
+        for (const SDL_Rect& part : painter.Parts()) {
+            sent += static_cast<long long>(part.w) * part.h;
+            EXPECT_TRUE(part.x >= shown.x && part.y >= shown.y &&
+                        part.x + part.w <= shown.x + shown.w &&
+                        part.y + part.h <= shown.y + shown.h);
+        }
+        EXPECT_LT(sent, static_cast<long long>(picture.w) * picture.h / 10);
+        painter.Shown();
+
+        // The frame after changes back part of the block: the window again
+        // shows it whole.
+        TestFrame third = second;
+        for (int y = 150; y < 160; ++y)
+            for (int x = 310; x < 320; ++x) third.At(x, y) = first.At(x, y);
+        for (int y = 150; y < 160; ++y) columns[y] = {310, 320};
+        image = third.Image();
+        image.changedTop = 150;
+        image.changedBottom = 160;
+        image.changedColumns = columns.data();
+        painter.Paint(surface, image);
+        EXPECT_TRUE(ShowsLetterboxed(surface, third));
+        SDL_FreeSurface(surface);
+    }
 }
 
 TEST(SurfacePainter, OtherFramesAreUnpackedOtherSurfacesRefused) {

@@ -16,6 +16,11 @@
 
 namespace platform {
 
+// Columns [begin, end) of a row.
+struct RowColumns {
+    int begin = 0, end = 0;
+};
+
 // One finished frame, in the back buffer's own pixel format.
 struct FrameImage {
     const void* pixels = nullptr;
@@ -30,6 +35,10 @@ struct FrameImage {
     // the frame presented before; by default every row may have changed.
     int changedTop = 0;
     int changedBottom = std::numeric_limits<int>::max();
+    // Where not null, of each row (height of them), the columns outside
+    // which it holds the same pixels as in the frame presented before: a
+    // backend may send only those. Valid until the next Present.
+    const RowColumns* changedColumns = nullptr;
     // Rows that a clear left to the presentation, for a backend that fills
     // them itself (Backend::FillsClearedRows): where clearedRows[y] is
     // non-zero, row y is the pixel value clearedWord (repeated to 32 bits)

@@ -265,19 +265,45 @@ void Device::FindChangedRows(platform::FrameImage* frame, bool filledAtPresent) 
         return;
     }
     const int height = static_cast<int>(pending.rows.size());
+    // Outside the parts drawn, both frames hold the clear.
+    const bool columns = lastDrawnParts_.size() == static_cast<size_t>(height) &&
+                         drawnParts_.size() == static_cast<size_t>(height);
+    if (columns) changedColumns_.resize(height);
     int top = height, bottom = 0;
     for (int y = 0; y < height; ++y) {
         const uint8_t cleared = pending.rows[y];
         if (cleared != 0 && clearedRows_[y] != 0) {
             if (filledAtPresent) backBuffer_.MarkFilled(y);
+            if (columns) changedColumns_[y] = {};
         } else {
             top = std::min(top, y);
             bottom = y + 1;
+            if (columns) {
+                const platform::RowColumns now = drawnParts_[y], last = lastDrawnParts_[y];
+                changedColumns_[y] = now.begin >= now.end ? last
+                                     : last.begin >= last.end
+                                         ? now
+                                         : platform::RowColumns{std::min(now.begin, last.begin),
+                                                                std::max(now.end, last.end)};
+            }
         }
         clearedRows_[y] = cleared;
     }
     frame->changedTop = std::min(top, bottom);
     frame->changedBottom = bottom;
+    if (columns) frame->changedColumns = changedColumns_.data();
+}
+
+void Device::KeepDrawnParts() {
+    const int height = backBuffer_.height, width = backBuffer_.width;
+    std::swap(drawnParts_, lastDrawnParts_);
+    drawnParts_.assign(height, platform::RowColumns{0, width});
+    if (backBuffer_.pending.count == 0) return;
+    for (int y = 0; y < height; ++y)
+        if (backBuffer_.Pending(y)) {
+            const DrawnPart drawn = backBuffer_.Drawn(y);
+            drawnParts_[y] = {drawn.begin, std::min(drawn.end, width)};
+        }
 }
 
 void Device::KeepUnchangedPictures(bool keep) {
@@ -291,6 +317,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*) {
     const bool unchanged = record_.Unchanged();
     if (!unchanged) RunHeld();
     backBuffer_.CarryAll();
+    if (!unchanged) KeepDrawnParts();
     // Rows drawn into since their clear are filled, so that every row
     // still pending holds nothing but the clear.
     backBuffer_.FillDrawnPendingRows();

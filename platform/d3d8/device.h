@@ -221,8 +221,11 @@ private:
     void Run(const FrameCall& call);
     void RunHeld();
     // At Present, before the cleared rows are filled: the rows that may
-    // differ from the frame presented last.
+    // differ from the frame presented last, and their columns that may.
     void FindChangedRows(platform::FrameImage* frame, bool filledAtPresent);
+    // At Present, before the rows drawn into are filled: of each row, the
+    // columns outside which it holds only its clear.
+    void KeepDrawnParts();
 
     Direct3D* creator_;
     HWND window_;
@@ -245,6 +248,9 @@ private:
     // the value it wrote; empty when not known.
     std::vector<uint8_t> clearedRows_;
     uint32_t clearedWord_ = 0;
+    // Of each row, what KeepDrawnParts found, in this frame and the one
+    // presented last; and the columns that changed between them.
+    std::vector<platform::RowColumns> drawnParts_, lastDrawnParts_, changedColumns_;
 
     D3DDEVICE_CREATION_PARAMETERS creation_ = {};
     D3DMATERIAL8 material_ = {};

@@ -65,24 +65,36 @@ void Scaler::Prepare(int sourceWidth, int sourceHeight, int width, int height) {
     }
 }
 
+ColumnSpan Scaler::OutputColumns(ColumnSpan source) const {
+    if (source.Empty()) return {};
+    // The columns map is ascending: the columns showing the span are one run.
+    const auto first = std::lower_bound(columns_.begin(), columns_.end(), source.begin);
+    const auto end = std::lower_bound(first, columns_.end(), source.end);
+    const int from = static_cast<int>(first - columns_.begin()) / 8 * 8;
+    const int to = std::min((static_cast<int>(end - columns_.begin()) + 7) / 8 * 8, width_);
+    return from < to ? ColumnSpan{from, to} : ColumnSpan{};
+}
+
 void Scaler::ScaleRow(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitch, int copies,
-                      bool streamed) const {
-    int done = 0;
+                      bool streamed, int from, int to) const {
+    int done = from;
     if (wide_) {
-        ScaleRowAvx2(source, target, targetPitch, copies, streamed, width_, columns_.data(),
-                     groupStart_.data(), groupLanes_.data());
-        done = width_ / 8 * 8;
+        const int endGroup = std::max(to / 8, from / 8);
+        ScaleRowAvx2(source, target, targetPitch, copies, streamed, from / 8, endGroup,
+                     columns_.data(), groupStart_.data(), groupLanes_.data());
+        done = endGroup * 8;
     }
     auto* targetBytes = reinterpret_cast<unsigned char*>(target);
     for (int copy = 0; copy < copies; ++copy) {
         auto* out = reinterpret_cast<uint32_t*>(targetBytes + copy * targetPitch);
-        for (int x = done; x < width_; ++x) out[x] = source[columns_[x]];
+        for (int x = done; x < to; ++x) out[x] = source[columns_[x]];
     }
 }
 
 std::pair<int, int> Scaler::Scale(const uint32_t* source, ptrdiff_t sourcePitch, int sourceWidth,
                                   int sourceHeight, uint32_t* target, ptrdiff_t targetPitch,
-                                  int width, int height, int sourceTop, int sourceBottom) {
+                                  int width, int height, int sourceTop, int sourceBottom,
+                                  const ColumnSpan* columns) {
     if (source == nullptr || target == nullptr || sourceWidth <= 0 || sourceHeight <= 0 ||
         width <= 0 || height <= 0)
         return {0, 0};
@@ -97,17 +109,21 @@ std::pair<int, int> Scaler::Scale(const uint32_t* source, ptrdiff_t sourcePitch,
     const bool streamed =
         wide_ &&
         (reinterpret_cast<uintptr_t>(target) | static_cast<uintptr_t>(targetPitch)) % 32 == 0;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
     for (int y = top; y < bottom;) {
         int copies = 1;
         while (y + copies < bottom && rows_[y + copies] == rows_[y]) ++copies;
-        auto* out = reinterpret_cast<uint32_t*>(targetBytes + y * targetPitch);
-        ScaleRow(reinterpret_cast<const uint32_t*>(sourceBytes + rows_[y] * sourcePitch), out,
-                 targetPitch, streamed ? copies : 1, streamed);
-        // Streamed rows are not read back; others are copied from the cache.
-        if (!streamed)
-            for (int copy = 1; copy < copies; ++copy)
-                std::memcpy(targetBytes + (y + copy) * targetPitch, out, rowBytes);
+        const ColumnSpan part = columns != nullptr ? columns[rows_[y]] : ColumnSpan{0, width};
+        if (!part.Empty()) {
+            auto* out = reinterpret_cast<uint32_t*>(targetBytes + y * targetPitch);
+            ScaleRow(reinterpret_cast<const uint32_t*>(sourceBytes + rows_[y] * sourcePitch), out,
+                     targetPitch, streamed ? copies : 1, streamed, part.begin, part.end);
+            // Streamed rows are not read back; others are copied from the cache.
+            const size_t bytes = static_cast<size_t>(part.end - part.begin) * 4;
+            if (!streamed)
+                for (int copy = 1; copy < copies; ++copy)
+                    std::memcpy(targetBytes + (y + copy) * targetPitch + part.begin * 4,
+                                out + part.begin, bytes);
+        }
         y += copies;
     }
     return {top, bottom};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/sdl/changed_parts.h"
 
 namespace platform::sdl {
 
@@ -42,18 +43,28 @@ public:
     static bool CanScaleWide();
 
     // Writes the output rows that show source rows [sourceTop, sourceBottom)
-    // (all of them by default) and returns which: [first, second).
+    // (all of them by default) and returns which: [first, second). With
+    // `columns`, only the output columns it gives for each source row
+    // (indexed from row 0; none where empty), as OutputColumns makes them.
     std::pair<int, int> Scale(const uint32_t* source, ptrdiff_t sourcePitch, int sourceWidth,
                               int sourceHeight, uint32_t* target, ptrdiff_t targetPitch, int width,
                               int height, int sourceTop = 0,
-                              int sourceBottom = std::numeric_limits<int>::max());
+                              int sourceBottom = std::numeric_limits<int>::max(),
+                              const ColumnSpan* columns = nullptr);
+
+    // The maps for a pair of sizes; Scale makes them too.
+    void Prepare(int sourceWidth, int sourceHeight, int width, int height);
+    // The output columns that show source columns `source`, widened to whole
+    // groups of eight (which keeps streamed rows aligned). After Prepare.
+    ColumnSpan OutputColumns(ColumnSpan source) const;
+    // The source row an output row shows. After Prepare.
+    int SourceRow(int outputRow) const { return rows_[outputRow]; }
 
 private:
-    void Prepare(int sourceWidth, int sourceHeight, int width, int height);
-    // Into `copies` output rows from `target` on, one pitch apart; more than
-    // one only when `streamed`.
+    // Columns [from, to) of `copies` output rows from `target` on, one pitch
+    // apart; more than one only when `streamed`. `from` is a multiple of 8.
     void ScaleRow(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitch, int copies,
-                  bool streamed) const;
+                  bool streamed, int from, int to) const;
 
     int sourceWidth_ = 0, sourceHeight_ = 0, width_ = 0, height_ = 0;
     std::vector<int32_t> columns_, rows_;
@@ -65,11 +76,11 @@ private:
     bool wide_;
 };
 
-// The eight-wide row step, for processors with AVX2 (scale_avx2.cpp): the
-// first width / 8 groups of eight pixels of one output row, or, `streamed`
+// The eight-wide row step, for processors with AVX2 (scale_avx2.cpp): groups
+// [firstGroup, endGroup) of eight pixels of one output row, or, `streamed`
 // (target and pitch 32-byte aligned), of `copies` rows with streaming stores.
 void ScaleRowAvx2(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitch, int copies,
-                  bool streamed, int width, const int32_t* columns, const int32_t* groupStart,
-                  const int32_t* groupLanes);
+                  bool streamed, int firstGroup, int endGroup, const int32_t* columns,
+                  const int32_t* groupStart, const int32_t* groupLanes);
 
 }  // namespace platform::sdl

@@ -12,11 +12,10 @@
 namespace platform::sdl {
 
 void ScaleRowAvx2(const uint32_t* source, uint32_t* target, ptrdiff_t targetPitch, int copies,
-                  bool streamed, int width, const int32_t* columns, const int32_t* groupStart,
-                  const int32_t* groupLanes) {
+                  bool streamed, int firstGroup, int endGroup, const int32_t* columns,
+                  const int32_t* groupStart, const int32_t* groupLanes) {
     auto* targetBytes = reinterpret_cast<unsigned char*>(target);
-    const int groups = width / 8;
-    for (int g = 0; g < groups; ++g) {
+    for (int g = firstGroup; g < endGroup; ++g) {
         __m256i pixels;
         if (groupStart[g] >= 0) {
             const __m256i loaded =

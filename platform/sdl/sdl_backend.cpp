@@ -198,7 +198,10 @@ private:
             const SDL_Rect shown = surfacePainter_.Paint(SDL_GetWindowSurface(window_), frame);
             if (shown.w > 0) {
                 WaitForTick();
-                if (shown.h == 0 || SDL_UpdateWindowSurfaceRects(window_, &shown, 1) == 0) {
+                const std::vector<SDL_Rect>& parts = surfacePainter_.Parts();
+                if (shown.h == 0 ||
+                    SDL_UpdateWindowSurfaceRects(window_, parts.data(),
+                                                 static_cast<int>(parts.size())) == 0) {
                     surfacePainter_.Shown();
                     Presented();
                     return;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdl/surface_painter.h"
 
+#include <algorithm>
+
 namespace platform::sdl {
 
 bool SurfacePainter::Supports(const SDL_Surface* surface) {
@@ -25,6 +27,7 @@ SDL_Rect SurfacePainter::Paint(SDL_Surface* surface, const FrameImage& frame) {
     const SDL_Rect nothing{0, 0, 0, 0};
     const bool continues = Continues(surface, frame);
     shown_ = false;
+    parts_.clear();
     if (!Supports(surface) || surface->pixels == nullptr) return nothing;
     int pitch = 0;
     const uint32_t* pixels = XrgbPixels(frame, &unpacked_, &pitch);
@@ -45,15 +48,45 @@ SDL_Rect SurfacePainter::Paint(SDL_Surface* surface, const FrameImage& frame) {
                    static_cast<ptrdiff_t>(target.x) * 4;
     frameWidth_ = frame.width;
     frameHeight_ = frame.height;
-    // Rows the window shows already are neither scaled nor sent again.
-    const int top = continues ? frame.changedTop : 0;
-    const int bottom = continues ? frame.changedBottom : frame.height;
+    // Rows the window shows already are neither scaled nor sent again, nor
+    // the parts of the others that hold what it shows.
+    const int top = continues ? std::clamp(frame.changedTop, 0, frame.height) : 0;
+    const int bottom =
+        continues ? std::clamp(frame.changedBottom, top, frame.height) : frame.height;
+    // Where the picture is as wide as the surface, changed rows go whole:
+    // they are one run of the shared image there, and their parts measured
+    // no cheaper for the X server (at 1280 × 1024).
+    const bool columns = continues && frame.changedColumns != nullptr && target.w < surface->w;
+    scaler_.Prepare(frame.width, frame.height, target.w, target.h);
+    sourceParts_.assign(frame.height, ColumnSpan{});
+    for (int y = top; y < bottom; ++y) {
+        ColumnSpan changed{0, frame.width};
+        if (columns)
+            changed = {std::max(frame.changedColumns[y].begin, 0),
+                       std::min(frame.changedColumns[y].end, frame.width)};
+        sourceParts_[y] = scaler_.OutputColumns(changed);
+    }
     const auto [first, end] =
         scaler_.Scale(pixels, pitch, frame.width, frame.height, reinterpret_cast<uint32_t*>(origin),
-                      surface->pitch, target.w, target.h, top, bottom);
-    if (fresh) return SDL_Rect{0, 0, surface->w, surface->h};
-    if (first >= end) return SDL_Rect{target.x, target.y, target.w, 0};
-    return SDL_Rect{target.x, target.y + first, target.w, end - first};
+                      surface->pitch, target.w, target.h, top, bottom, sourceParts_.data());
+    if (fresh) {
+        parts_.push_back({0, 0, surface->w, surface->h});
+        return parts_.front();
+    }
+    outputParts_.assign(std::max(end - first, 0), ColumnSpan{});
+    for (int y = first; y < end; ++y) outputParts_[y - first] = sourceParts_[scaler_.SourceRow(y)];
+    parts_ = Bands(outputParts_);
+    if (parts_.empty()) return SDL_Rect{target.x, target.y, target.w, 0};
+    int left = target.w, right = 0, above = target.h, below = 0;
+    for (SDL_Rect& part : parts_) {
+        left = std::min(left, part.x);
+        right = std::max(right, part.x + part.w);
+        above = std::min(above, part.y);
+        below = std::max(below, part.y + part.h);
+        part.x += target.x;
+        part.y += target.y + first;
+    }
+    return SDL_Rect{target.x + left, target.y + first + above, right - left, below - above};
 }
 
 }  // namespace platform::sdl

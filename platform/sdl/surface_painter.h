@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/sdl/changed_parts.h"
 #include "platform/sdl/scale.h"
 
 namespace platform::sdl {
@@ -22,10 +23,13 @@ public:
     static bool Supports(const SDL_Surface* surface);
 
     // Draws the frame and returns what has to be shown: the picture, or the
-    // whole surface when its bars were just filled, or only the rows of the
-    // picture that changed since the frame shown last (none: no height).
-    // No width when nothing could be drawn.
+    // whole surface when its bars were just filled, or only what bounds the
+    // part of the picture that changed since the frame shown last (none: no
+    // height). No width when nothing could be drawn.
     SDL_Rect Paint(SDL_Surface* surface, const FrameImage& frame);
+    // The rectangles that send what the last Paint drew (its rectangle, or
+    // the bands of the rows' changed parts): what SDL is to show.
+    const std::vector<SDL_Rect>& Parts() const { return parts_; }
 
     // Whether the window already shows this frame: it is unchanged, and the
     // last one was painted into this same surface and shown.
@@ -50,6 +54,10 @@ private:
     bool shown_ = false;
     Scaler scaler_;
     std::vector<uint32_t> unpacked_;
+    // Of each source row, and of each output row sent, the output columns
+    // to write and send.
+    std::vector<ColumnSpan> sourceParts_, outputParts_;
+    std::vector<SDL_Rect> parts_;
 };
 
 }  // namespace platform::sdl
