@@ -154,6 +154,18 @@ geometry() {
   height=$(sed -n 's/^ *Height: *//p' <<<"$info")
 }
 
+# letterbox WIDTH HEIGHT: where the 800 x 600 picture shows on a screen of
+# WIDTH x HEIGHT: as large as fits with its 4:3 shape, centred. Sets box_x,
+# box_y, box_w and box_h.
+letterbox() {
+  if [ $(($1 * 600)) -gt $(($2 * 800)) ]; then
+    box_w=$(($2 * 800 / 600)) box_h=$2
+  else
+    box_w=$1 box_h=$(($1 * 600 / 800))
+  fi
+  box_x=$((($1 - box_w) / 2)) box_y=$((($2 - box_h) / 2))
+}
+
 # wait_for_exit PID SECONDS: waits for the program to end; sets `status` to
 # its exit code, or leaves it empty when it is still running.
 wait_for_exit() {

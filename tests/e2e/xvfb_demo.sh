@@ -1,27 +1,30 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A walk recorded in the real window and played back. On an 800 × 600 screen
-# (the picture shown one to one), xdotool walks, stops, turns and walks with
+# A walk recorded in the real window and played back. On a screen of SIZE
+# (800 x 600 by default, the picture shown one to one), xdotool walks, stops, turns and walks with
 # TARVISK_RECORD set; once the camera has come to rest the screen is kept and
 # Escape ends the run. Then:
 #   - the replay tool's --demo reaches the recorded view matrix bit for bit,
-#     and its last frame's PNG is the picture on the screen;
+#     and its last frame's PNG is the picture on the screen (scaled into its
+#     letterbox, pixel for pixel, on another SIZE: there the window is sent
+#     only the part of each row that changed);
 #   - TARVISK_PLAY plays the walk in the window in place of the keyboard (an
 #     arrow key pressed meanwhile changes nothing), the log counts the
 #     recorded frames, and the walk recorded again while it plays is the same
 #     file byte for byte.
-# Usage: xvfb_demo.sh PROGRAM REPLAY ASSETS
+# Usage: xvfb_demo.sh PROGRAM REPLAY ASSETS [SIZE]
 set -uo pipefail
 program=$1
 replay=$2
 assets=$3
+size=${4:-800x600}
 source "$(dirname "$0")/xvfb_common.sh"
 
-need_tools skip Xvfb xdotool xwdtopnm pngtopnm
+need_tools skip Xvfb xdotool xwdtopnm pngtopnm pamcut pamscale pamarith pamsumm
 begin_work demo
 
 mkdir -p "$work/fb" "$work/run" "$work/pictures"
-start_xvfb 800x600x24 "$work/xvfb.log" "$work/fb" || fail "Xvfb would not start"
+start_xvfb "${size}x24" "$work/xvfb.log" "$work/fb" || fail "Xvfb would not start"
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER TARVISK_PLAY TARVISK_PLAY_LOOP
 export TARVISK_PRESENT=surface
@@ -47,7 +50,16 @@ grep -q "replayed frame-exact: $frames frames, ending at the recorded view matri
 png=$(printf '%s/frame-%06u.png' "$work/pictures" "$frames")
 xwdtopnm "$work/screen.xwd" 2>/dev/null >"$work/screen.ppm" || fail "the screen could not be read"
 pngtopnm "$png" >"$work/last.ppm" || fail "the replay's last picture could not be read"
-cmp -s "$work/screen.ppm" "$work/last.ppm" || fail "the replay's last frame is not the window's"
+if [ "$size" = 800x600 ]; then
+  cmp -s "$work/screen.ppm" "$work/last.ppm" || fail "the replay's last frame is not the window's"
+else
+  letterbox "${size%x*}" "${size#*x}"
+  pamscale -width "$box_w" -height "$box_h" -filter=point "$work/last.ppm" >"$work/scaled.ppm"
+  largest=$(pamcut -left "$box_x" -top "$box_y" -width "$box_w" -height "$box_h" "$work/screen.ppm" |
+    pamarith -difference - "$work/scaled.ppm" | pamsumm -max -brief)
+  [ "$largest" = 0 ] ||
+    fail "the window's last frame is not the replay's scaled (differs by up to $largest)"
+fi
 
 # Played in the window: Up held meanwhile is left out.
 rm -f log.txt

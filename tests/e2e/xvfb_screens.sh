@@ -45,12 +45,7 @@ for size in "$@"; do
   grep -q "; $path path" "$work/stderr" || fail "not presented on the $path path"
   stop_xvfb
 
-  if [ $((width * 600)) -gt $((height * 800)) ]; then
-    box_w=$((height * 800 / 600)) box_h=$height
-  else
-    box_w=$width box_h=$((width * 600 / 800))
-  fi
-  box_x=$(((width - box_w) / 2)) box_y=$(((height - box_h) / 2))
+  letterbox "$width" "$height"
   right=$((box_x + box_w)) below=$((box_y + box_h))
   for bar in "0 0 $box_x $height" "$right 0 $((width - right)) $height" \
     "0 0 $width $box_y" "0 $below $width $((height - below))"; do

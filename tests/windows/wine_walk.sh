@@ -86,13 +86,7 @@ else
   check_paced
 fi
 
-# Where the picture should be: as large as fits with its 4:3 shape, centred.
-if [ $((width * 600)) -gt $((height * 800)) ]; then
-  box_w=$((height * 800 / 600)) box_h=$height
-else
-  box_w=$width box_h=$((width * 600 / 800))
-fi
-box_x=$(( (width - box_w) / 2 )) box_y=$(( (height - box_h) / 2 ))
+letterbox "$width" "$height"
 echo "picture ${box_w}x${box_h} at $box_x,$box_y on ${width}x${height}"
 
 xwdtopnm "$work/start.xwd" >"$work/start.pam" 2>/dev/null || fail "the screenshot is unreadable"
