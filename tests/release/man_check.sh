@@ -3,7 +3,7 @@
 # Usage: man_check.sh ROOT MAN_DIR
 # The manual pages the build wrote into MAN_DIR: each has its sections, the
 # version set in CMake and a date; man --warnings says nothing about them;
-# tarvisk(6) names every TARVISK_ setting the platform reads, and
+# tarvisk(6) and the README name every TARVISK_ setting the platform reads, and
 # tarvisk-replay(6) every option of the tool's --help.
 set -uo pipefail
 root=$1 man=$2
@@ -27,10 +27,14 @@ for page in tarvisk tarvisk-replay; do
   [ -z "$warnings" ] || fail "man --warnings on $page.6: $warnings"
 done
 
-# Every setting read with getenv("TARVISK_...") outside the tests and benchmarks.
-for variable in $(grep -rhoE 'getenv\("TARVISK_[A-Z_]+"\)' "$root/platform" "$root/tools" "$root/app" |
+# Every setting the platform, the tools and the program name ("TARVISK_..."
+# in their sources), outside the tests and benchmarks: in the man page and in
+# the README's table of settings.
+tick='`'
+for variable in $(grep -rhoE '"TARVISK_[A-Z_]+"' "$root/platform" "$root/tools" "$root/app" |
   grep -oE 'TARVISK_[A-Z_]+' | sort -u); do
   grep -q "^\.B $variable$" "$man/tarvisk.6" || fail "tarvisk.6 does not describe $variable"
+  grep -qE "^\| $tick$variable[=$tick]" "$root/README.md" || fail "the README's settings do not name $variable"
 done
 # Every option of the replay tool's usage text.
 for option in $(sed -n '/kUsage\[\]/,/;$/p' "$root/tools/replay/options.cpp" | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u); do
