@@ -341,14 +341,22 @@ TEST_F(DeviceTest, RowsOnlyClearedTwiceAreNotChanged) {
         EXPECT_GE(platform::headless::LastFrame().changedBottom, 16);
     }
 
-    // Drawing every frame in full, every row is new.
+    // Drawing every frame in full, every row is new; and once pictures are
+    // kept again, the first frame is new too (the last one drawn in full
+    // drew a band where the one kept before held only the clear).
     dynamic_cast<d3d8::Device*>(device)->KeepUnchangedPictures(false);
     for (int frame = 0; frame < 2; ++frame) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        DrawScreen({V(0, 10), V(16, 10), V(16, 14), V(0, 10), V(16, 14), V(0, 14)});
         device->Present(nullptr, nullptr, nullptr, nullptr);
         EXPECT_EQ(platform::headless::LastFrame().changedTop, 0);
         EXPECT_GE(platform::headless::LastFrame().changedBottom, 16);
     }
+    dynamic_cast<d3d8::Device*>(device)->KeepUnchangedPictures(true);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    EXPECT_EQ(Count(Frame(), 0), 16 * 16);
+    EXPECT_EQ(platform::headless::LastFrame().changedTop, 0);
+    EXPECT_GE(platform::headless::LastFrame().changedBottom, 16);
 }
 
 // Of the rows that changed, the columns that may have: what spans drew into

@@ -250,9 +250,10 @@ void Device::Run(const FrameCall& call) {
 // the same value, holds the same pixels: the backend need not send it again.
 // Nor need it be filled again, if the last Present filled it.
 void Device::FindChangedRows(platform::FrameImage* frame, bool filledAtPresent) {
-    if (!record_.Keeping()) return;  // every frame in full
     const PendingRows& pending = backBuffer_.pending;
-    if (pending.count == 0) {
+    // A frame drawn in full is not compared, and the first one kept after
+    // it must not be compared with a frame from before it.
+    if (!record_.Keeping() || pending.count == 0) {
         clearedRows_.clear();
         return;
     }
