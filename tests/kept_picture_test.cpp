@@ -370,7 +370,7 @@ TEST_F(DeviceTest, ChangedRowsGiveTheColumnsDrawnNowAndBefore) {
     const struct {
         Band band;
         bool columns;  // whether the frame says which columns changed
-        std::vector<std::pair<int, platform::RowColumns>> expected;  // row: columns
+        std::vector<std::pair<int, platform::ColumnSpan>> expected;  // row: columns
     } frames[] = {
         {{20, 30, 4, 8}, false, {}},  // nothing presented before
         {{20, 30, 4, 8}, true, {{4, {16, 32}}, {7, {16, 32}}}},

@@ -15,9 +15,9 @@
 
 namespace {
 
+using platform::ColumnSpan;
 using platform::FrameImage;
 using platform::sdl::Bands;
-using platform::sdl::ColumnSpan;
 using platform::sdl::Letterbox;
 using platform::sdl::RendererPainter;
 using platform::sdl::Scaler;
@@ -327,7 +327,7 @@ TEST(SurfacePainter, SendsOnlyTheChangedPartsOfRows) {
         for (int y = 100; y < 200; ++y)
             for (int x = 300; x < 340; ++x) second.At(x, y) ^= 0x00808080u;
         second.At(799, 250) ^= 0x00808080u;
-        std::vector<platform::RowColumns> columns(600);
+        std::vector<ColumnSpan> columns(600);
         for (int y = 100; y < 200; ++y) columns[y] = {300, 340};
         columns[250] = {799, 800};
         FrameImage image = second.Image();

@@ -10,15 +10,24 @@
 #include <windows.h>
 #include <d3d8.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// Columns [begin, end) of a row.
-struct RowColumns {
+// Columns [begin, end) of a row; none where begin >= end.
+struct ColumnSpan {
     int begin = 0, end = 0;
+    bool Empty() const { return begin >= end; }
+    // The least span holding both.
+    ColumnSpan Joined(ColumnSpan other) const {
+        if (Empty()) return other;
+        if (other.Empty()) return *this;
+        return {std::min(begin, other.begin), std::max(end, other.end)};
+    }
+    bool operator==(const ColumnSpan&) const = default;
 };
 
 // One finished frame, in the back buffer's own pixel format.
@@ -38,7 +47,7 @@ struct FrameImage {
     // Where not null, of each row (height of them), the columns outside
     // which it holds the same pixels as in the frame presented before: a
     // backend may send only those. Valid until the next Present.
-    const RowColumns* changedColumns = nullptr;
+    const ColumnSpan* changedColumns = nullptr;
     // Rows that a clear left to the presentation, for a backend that fills
     // them itself (Backend::FillsClearedRows): where clearedRows[y] is
     // non-zero, row y is the pixel value clearedWord (repeated to 32 bits)

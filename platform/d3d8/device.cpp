@@ -279,14 +279,7 @@ void Device::FindChangedRows(platform::FrameImage* frame, bool filledAtPresent) 
         } else {
             top = std::min(top, y);
             bottom = y + 1;
-            if (columns) {
-                const platform::RowColumns now = drawnParts_[y], last = lastDrawnParts_[y];
-                changedColumns_[y] = now.begin >= now.end ? last
-                                     : last.begin >= last.end
-                                         ? now
-                                         : platform::RowColumns{std::min(now.begin, last.begin),
-                                                                std::max(now.end, last.end)};
-            }
+            if (columns) changedColumns_[y] = drawnParts_[y].Joined(lastDrawnParts_[y]);
         }
         clearedRows_[y] = cleared;
     }
@@ -298,7 +291,7 @@ void Device::FindChangedRows(platform::FrameImage* frame, bool filledAtPresent) 
 void Device::KeepDrawnParts() {
     const int height = backBuffer_.height, width = backBuffer_.width;
     std::swap(drawnParts_, lastDrawnParts_);
-    drawnParts_.assign(height, platform::RowColumns{0, width});
+    drawnParts_.assign(height, platform::ColumnSpan{0, width});
     if (backBuffer_.pending.count == 0) return;
     for (int y = 0; y < height; ++y)
         if (backBuffer_.Pending(y)) {

@@ -250,7 +250,7 @@ private:
     uint32_t clearedWord_ = 0;
     // Of each row, what KeepDrawnParts found, in this frame and the one
     // presented last; and the columns that changed between them.
-    std::vector<platform::RowColumns> drawnParts_, lastDrawnParts_, changedColumns_;
+    std::vector<platform::ColumnSpan> drawnParts_, lastDrawnParts_, changedColumns_;
 
     D3DDEVICE_CREATION_PARAMETERS creation_ = {};
     D3DMATERIAL8 material_ = {};

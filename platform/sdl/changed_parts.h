@@ -10,14 +10,9 @@
 
 #include <vector>
 
-namespace platform::sdl {
+#include "platform/backend/backend.h"
 
-// Columns [begin, end) of one row; empty where nothing changed.
-struct ColumnSpan {
-    int begin = 0, end = 0;
-    bool Empty() const { return begin >= end; }
-    bool operator==(const ColumnSpan&) const = default;
-};
+namespace platform::sdl {
 
 // About what one more put request costs the X server, in pixels it copies.
 inline constexpr int kRequestPixels = 2048;

@@ -59,13 +59,12 @@ SDL_Rect SurfacePainter::Paint(SDL_Surface* surface, const FrameImage& frame) {
     const bool columns = continues && frame.changedColumns != nullptr && target.w < surface->w;
     scaler_.Prepare(frame.width, frame.height, target.w, target.h);
     sourceParts_.assign(frame.height, ColumnSpan{});
-    for (int y = top; y < bottom; ++y) {
-        ColumnSpan changed{0, frame.width};
-        if (columns)
-            changed = {std::max(frame.changedColumns[y].begin, 0),
-                       std::min(frame.changedColumns[y].end, frame.width)};
-        sourceParts_[y] = scaler_.OutputColumns(changed);
-    }
+    const ColumnSpan whole = scaler_.OutputColumns({0, frame.width});
+    for (int y = top; y < bottom; ++y)
+        sourceParts_[y] =
+            columns ? scaler_.OutputColumns({std::max(frame.changedColumns[y].begin, 0),
+                                             std::min(frame.changedColumns[y].end, frame.width)})
+                    : whole;
     const auto [first, end] =
         scaler_.Scale(pixels, pitch, frame.width, frame.height, reinterpret_cast<uint32_t*>(origin),
                       surface->pitch, target.w, target.h, top, bottom, sourceParts_.data());
