@@ -123,13 +123,18 @@ protected:
         parameters.SwapEffect = D3DSWAPEFFECT_COPY;
         parameters.hDeviceWindow = window;
         parameters.Windowed = TRUE;
+        MakeRuntime();
+        ASSERT_FALSE(HasFatalFailure());
+        device = new SystemDevice(runtime, d3d, parameters);
+    }
+    // Our device, made with `parameters`, as the runtime that can be lost.
+    void MakeRuntime() {
         D3DPRESENT_PARAMETERS asked = parameters;
         IDirect3DDevice8* ours = nullptr;
         ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                                     &asked, &ours),
                   D3D_OK);
         runtime = new LossyDevice(ours);
-        device = new SystemDevice(runtime, d3d, parameters);
     }
     void TearDown() override {
         if (device != nullptr) {
@@ -268,12 +273,8 @@ TEST_F(SystemDeviceTest, PresentKeepsToSixtyFramesASecond) {
 TEST_F(SystemDeviceTest, AltEnterResetsForAWindowAndBackWithTheStatesSetAgain) {
     EXPECT_EQ(device->Release(), 0u);  // this one is made full screen
     device = nullptr;
-    D3DPRESENT_PARAMETERS asked = parameters;
-    IDirect3DDevice8* ours = nullptr;
-    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                &asked, &ours),
-              D3D_OK);
-    runtime = new LossyDevice(ours);
+    MakeRuntime();
+    ASSERT_FALSE(HasFatalFailure());
     D3DPRESENT_PARAMETERS fullScreen = parameters;
     fullScreen.Windowed = FALSE;
     fullScreen.FullScreen_RefreshRateInHz = 60;
