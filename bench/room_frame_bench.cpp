@@ -55,13 +55,21 @@ void RoomFrame(benchmark::State& state, const View& view, UINT width, UINT heigh
     state.counters["covered%"] = 100.0 * double(covered) / framePixels;
 }
 
-void RoomWalk(benchmark::State& state, UINT width, UINT height) {
+void RoomWalk(benchmark::State& state, UINT width, UINT height, bool paced) {
     Room room(width, height, true);
     if (!room.Ready()) {
         state.SkipWithError("the room could not be started (device or textures)");
         return;
     }
-    for (auto _ : state) room.WalkFrame();
+    room_bench::Pacing pacing;
+    double cpuMs = 0;
+    for (auto _ : state) {
+        const double before = room_bench::ThreadCpuMs();
+        room.WalkFrame();
+        cpuMs += room_bench::ThreadCpuMs() - before;
+        if (paced) pacing.Wait();
+    }
+    state.counters["ms/frame"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
     state.counters["Mpix"] = benchmark::Counter(double(state.iterations()) * width * height * 1e-6,
                                                 benchmark::Counter::kIsRate);
 }
@@ -91,8 +99,12 @@ const bool kRegistered = [] {
             1600u, 1200u)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("BM_RoomWalk", RoomWalk, 800u, 600u)
+    benchmark::RegisterBenchmark("BM_RoomWalk", RoomWalk, 800u, 600u, false)
         ->Unit(benchmark::kMillisecond);
+    // The same walk at 60 frames a second, as the window draws it.
+    benchmark::RegisterBenchmark("BM_RoomWalk/paced", RoomWalk, 800u, 600u, true)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(360);
     return true;
 }();
 

@@ -7,8 +7,11 @@
 #include <d3dx8.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "app/application.h"
 #include "platform/d3d8/device.h"
@@ -81,6 +84,29 @@ public:
 private:
     Application app_;
     bool ready_ = false;
+};
+
+// Processor time of this thread, in milliseconds.
+inline double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec * 1e-6;
+}
+
+// Frames at the window's rhythm: after each, sleep until the next tick of
+// 1/60 s, as the program does at Present. Asleep, the processor clocks down
+// and other work takes the caches, so a frame costs more than in a hot loop.
+class Pacing {
+public:
+    void Wait() {
+        next_ += std::chrono::nanoseconds(1'000'000'000 / 60);
+        const auto now = std::chrono::steady_clock::now();
+        if (now > next_) next_ = now;
+        std::this_thread::sleep_until(next_);
+    }
+
+private:
+    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace room_bench

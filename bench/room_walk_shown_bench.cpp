@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The walk as the window surface shows it: BM_RoomWalk's frames, each painted
 // by the surface path's own painter into a surface of the screen's size (SDL's
-// stand-in for the shared image), at 1280 × 1024 and 3840 × 2160. Counts the
-// bytes each frame sends (in rows of the picture) and the rectangles that
-// send them; the bytes are what the X server copies and
-// what the floor probe (bench/walk_floor.sh) puts and writes. A hot loop: the
-// surface stays in the caches, as the window's does not; bench/present.sh
-// measures the program itself.
+// stand-in for the shared image), at 1280 × 1024 and 3840 × 2160. Counts what
+// each frame sends, in whole rows of the screen, and the rectangles that send
+// it: what the X server copies and the floor probe (bench/walk_floor.sh)
+// puts; and what it writes, in rows of the picture: what the probe writes
+// cold. A hot loop keeps the surface in the caches, as the window's is not;
+// /paced draws at 60 frames a second. bench/present.sh measures the program
+// itself.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-void RoomWalkShown(benchmark::State& state, int width, int height) {
+void RoomWalkShown(benchmark::State& state, int width, int height, bool paced) {
     room_bench::Room room(800, 600, true);
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
@@ -28,23 +29,33 @@ void RoomWalkShown(benchmark::State& state, int width, int height) {
         return;
     }
     platform::sdl::SurfacePainter painter;
-    double pixels = 0, parts = 0;
+    double pixels = 0, parts = 0, written = 0;
     platform::headless::SetPresentHook([&](const platform::FrameImage& frame) {
         painter.Paint(surface, frame);
         painter.Shown();
         for (const SDL_Rect& part : painter.Parts()) pixels += static_cast<double>(part.w) * part.h;
         parts += static_cast<double>(painter.Parts().size());
+        written += static_cast<double>(painter.Written());
     });
     room.WalkFrame();  // the first frame fills the bars and sends everything
-    pixels = parts = 0;
-    for (auto _ : state) room.WalkFrame();
+    pixels = parts = written = 0;
+    room_bench::Pacing pacing;
+    double cpuMs = 0;
+    for (auto _ : state) {
+        const double before = room_bench::ThreadCpuMs();
+        room.WalkFrame();
+        cpuMs += room_bench::ThreadCpuMs() - before;
+        if (paced) pacing.Wait();
+    }
     platform::headless::SetPresentHook(nullptr);
     const double frames = static_cast<double>(state.iterations());
     const SDL_Rect picture = platform::sdl::Letterbox(width, height, 800, 600);
-    // Rows: the pixels sent, in whole rows of the picture (the floor probe's unit).
-    state.counters["rows/frame"] = frames > 0 ? pixels / picture.w / frames : 0;
+    // The floor probe's units: rows of the screen sent, rows of the picture written.
+    state.counters["rows/frame"] = frames > 0 ? pixels / width / frames : 0;
+    state.counters["written/frame"] = frames > 0 ? written / picture.w / frames : 0;
     state.counters["parts/frame"] = frames > 0 ? parts / frames : 0;
     state.counters["MB/frame"] = frames > 0 ? pixels * 4 / frames * 1e-6 : 0;
+    state.counters["ms/frame"] = frames > 0 ? cpuMs / frames : 0;
     SDL_FreeSurface(surface);
 }
 
@@ -52,8 +63,11 @@ const bool kRegistered = [] {
     for (const auto& [width, height] : {std::pair{1280, 1024}, std::pair{3840, 2160}}) {
         const std::string name =
             "BM_RoomWalkShown/" + std::to_string(width) + "x" + std::to_string(height);
-        benchmark::RegisterBenchmark(name.c_str(), RoomWalkShown, width, height)
+        benchmark::RegisterBenchmark(name.c_str(), RoomWalkShown, width, height, false)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/paced").c_str(), RoomWalkShown, width, height, true)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(360);
     }
     return true;
 }();

@@ -176,12 +176,13 @@ TEST(SurfacePainter, PaintsTheLetterboxAndFillsTheBarsOncePerSurface) {
             << "a fresh surface is shown whole";
         EXPECT_TRUE(ShowsLetterboxed(surface, frame));
 
-        // Later frames write and show only the picture: a mark left in a bar stays.
+        // Later frames write only the picture, a mark left in a bar stays,
+        // and show the picture's rows whole.
         const bool bars = c.picture.w < c.output.width || c.picture.h < c.output.height;
         if (bars) static_cast<uint32_t*>(surface->pixels)[0] = 0x123456;
         frame.At(400, 300) = 0x00FFFFFF;
         shown = painter.Paint(surface, frame.Image());
-        EXPECT_TRUE(shown.x == c.picture.x && shown.y == c.picture.y && shown.w == c.picture.w &&
+        EXPECT_TRUE(shown.x == 0 && shown.y == c.picture.y && shown.w == c.output.width &&
                     shown.h == c.picture.h);
         if (bars) {
             EXPECT_EQ(Pixel(surface, 0, 0), 0x123456u);
@@ -306,16 +307,18 @@ TEST(ChangedParts, BandsJoinRowsOfLikePartsWhereThatIsCheaper) {
 }
 
 // Within the rows that changed, only the columns the frame says changed are
-// painted and sent where the picture is narrower than the surface, and the
-// window's picture is the whole new frame's, scaled up (rows 32-byte aligned
-// and not) and down. A picture as wide as the surface is sent in whole rows.
-TEST(SurfacePainter, SendsOnlyTheChangedPartsOfRows) {
+// written, and the rows are sent whole, bars and all, each changed row once
+// and no other; the window's picture is the whole new frame's, scaled up
+// (rows 32-byte aligned and not) and down.
+TEST(SurfacePainter, WritesTheChangedPartsOfRowsAndSendsTheRowsWhole) {
     for (const Size output :
          {Size{1920, 1080}, Size{1366, 768}, Size{800, 480}, Size{1280, 1024}}) {
         SCOPED_TRACE(::testing::Message() << output.width << "x" << output.height);
         SDL_Surface* surface = MakeSurface(output);
         ASSERT_NE(surface, nullptr);
         const SDL_Rect picture = Letterbox(output.width, output.height, 800, 600);
+        Scaler rows;
+        rows.Prepare(800, 600, picture.w, picture.h);
         TestFrame first(800, 600);
         SurfacePainter painter;
         painter.Paint(surface, first.Image());
@@ -334,23 +337,32 @@ TEST(SurfacePainter, SendsOnlyTheChangedPartsOfRows) {
         image.changedTop = 100;
         image.changedBottom = 251;
         image.changedColumns = columns.data();
+        // A mark left of the block in a changed row: not written over.
+        int marked = 0;
+        while (rows.SourceRow(marked) != 150) ++marked;
+        auto* mark = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
+                                                 (picture.y + marked) * surface->pitch) +
+                     picture.x;
+        const uint32_t underMark = *mark;
+        *mark = 0x00123456u;
         const SDL_Rect shown = painter.Paint(surface, image);
+        EXPECT_EQ(Pixel(surface, picture.x, picture.y + marked), 0x123456u);
+        *mark = underMark;
         EXPECT_TRUE(ShowsLetterboxed(surface, second));
-        if (picture.w == output.width) {
-            EXPECT_TRUE(shown.x == 0 && shown.w == output.width && painter.Parts().size() == 1);
-            SDL_FreeSurface(surface);
-            continue;
-        }
-        EXPECT_GT(shown.x, picture.x);
-        EXPECT_LT(shown.w, picture.w);
-        long long sent = 0;
+        EXPECT_TRUE(shown.x == 0 && shown.w == output.width);
+        EXPECT_LT(painter.Written(), static_cast<long long>(picture.w) * picture.h / 10);
+        std::vector<int> sent(output.height);
         for (const SDL_Rect& part : painter.Parts()) {
-            sent += static_cast<long long>(part.w) * part.h;
-            EXPECT_TRUE(part.x >= shown.x && part.y >= shown.y &&
-                        part.x + part.w <= shown.x + shown.w &&
+            EXPECT_TRUE(part.x == 0 && part.w == output.width && part.y >= shown.y &&
                         part.y + part.h <= shown.y + shown.h);
+            for (int y = part.y; y < part.y + part.h; ++y) ++sent[y];
         }
-        EXPECT_LT(sent, static_cast<long long>(picture.w) * picture.h / 10);
+        for (int y = 0; y < output.height; ++y) {
+            const int source =
+                y >= picture.y && y < picture.y + picture.h ? rows.SourceRow(y - picture.y) : -1;
+            const bool changed = (source >= 100 && source < 200) || source == 250;
+            EXPECT_EQ(sent[y], changed ? 1 : 0) << "row " << y;
+        }
         painter.Shown();
 
         // The frame after changes back part of the block: the window again

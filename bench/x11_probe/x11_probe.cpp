@@ -7,11 +7,13 @@
 //           server scales into the window (RENDER, nearest filter);
 //   floor:  the put alone, the frame scaled before the clock starts: the least
 //           any way that hands the server the scaled picture costs it;
-//   cold:   the same rows written once into memory that is not in the caches
-//           (no put): the least that writing them costs the program.
-// floor and cold take the first ROWS rows of the picture (all by default):
-// the rows a walk sends a frame (BM_RoomWalkShown counts them) give the
-// floors of its program, beside BM_RoomWalk's rendering, and of its server.
+//   cold:   rows written once into memory that is not in the caches (no put):
+//           the least that writing them costs the program.
+// floor puts the first ROWS rows of the picture (all by default), cold
+// writes COLD (CxR: R rows of C pixels; by default the same rows): with the
+// rows a walk sends and writes a frame (BM_RoomWalkShown counts them) they
+// give the floors of its server and, beside BM_RoomWalk's rendering, of its
+// program.
 // Each frame's picture differs from the last in every pixel, as when walking,
 // and each ends with a round trip, as SDL's window surface does. A pause
 // after each frame (16000 µs stands for 60 frames a second) lets the caches
@@ -19,7 +21,7 @@
 // whether the server's scaling gives our scaler's pixels (read back with
 // XGetImage).
 //
-// Usage: tarvisk-x11-probe SERVER_PID [FRAMES [ROUNDS [PAUSE_US [WxH [ROWS]]]]],
+// Usage: tarvisk-x11-probe SERVER_PID [FRAMES [ROUNDS [PAUSE_US [WxH [ROWS [COLD]]]]]],
 // DISPLAY set; bench/x11_probe.sh and bench/walk_floor.sh start a private Xvfb
 // and run it.
 #include <X11/Xlib.h>
@@ -116,7 +118,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: tarvisk-x11-probe SERVER_PID [FRAMES [ROUNDS [PAUSE_US [WxH "
-                     "[ROWS]]]]]\n");
+                     "[ROWS [CxR]]]]]]\n");
         return 2;
     }
     if (argc > 5 &&
@@ -126,6 +128,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int rows = argc > 6 ? std::clamp(std::atoi(argv[6]), 1, pictureHeight) : pictureHeight;
+    int coldWidth = pictureWidth, coldHeight = rows;
+    if (argc > 7 && (std::sscanf(argv[7], "%dx%d", &coldWidth, &coldHeight) != 2 || coldWidth < 1 ||
+                     coldHeight < 1 || coldWidth > 16384 || coldHeight > 16384)) {
+        std::fprintf(stderr, "tarvisk-x11-probe: the cold write is CxR, up to 16384 each\n");
+        return 2;
+    }
     const long server = std::atol(argv[1]);
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 600;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
@@ -186,9 +194,9 @@ int main(int argc, char** argv) {
     platform::sdl::Scaler scaler;
     // Memory for the cold writes: far larger than the caches, each frame's
     // rows written after all the others'.
-    const size_t rowBytes = static_cast<size_t>(pictureWidth) * 4;
-    const size_t coldRows = std::max<size_t>(rows, (size_t{512} << 20) / rowBytes);
-    std::vector<uint32_t> cold(coldRows * pictureWidth);
+    const size_t rowBytes = static_cast<size_t>(coldWidth) * 4;
+    const size_t coldRows = std::max<size_t>(coldHeight, (size_t{512} << 20) / rowBytes);
+    std::vector<uint32_t> cold(coldRows * coldWidth);
     size_t coldNext = 0;
     enum class Way { kPut, kRender, kFloor, kCold };
     auto show = [&](Way way, int n) {
@@ -198,8 +206,8 @@ int main(int argc, char** argv) {
                          scaled.image->bytes_per_line, pictureWidth, pictureHeight);
         const double start = ProgramSeconds();
         if (way == Way::kCold) {
-            for (int y = 0; y < rows; ++y, coldNext = (coldNext + 1) % coldRows)
-                std::fill_n(&cold[coldNext * pictureWidth], pictureWidth, static_cast<uint32_t>(n));
+            for (int y = 0; y < coldHeight; ++y, coldNext = (coldNext + 1) % coldRows)
+                std::fill_n(&cold[coldNext * coldWidth], coldWidth, static_cast<uint32_t>(n));
             return ProgramSeconds() - start;
         }
         if (way == Way::kRender) {
@@ -252,7 +260,8 @@ int main(int argc, char** argv) {
     std::printf("| put (scaled here) | %.3f | %.3f | - |\n", Median(putProgram), Median(putServer));
     std::printf("| floor (the put alone, %d rows) | %.3f | %.3f | - |\n", rows,
                 Median(floorProgram), Median(floorServer));
-    std::printf("| cold (a cold write of those rows) | %.3f | - | - |\n", Median(coldProgram));
+    std::printf("| cold (a cold write of %d rows of %d) | %.3f | - | - |\n", coldHeight, coldWidth,
+                Median(coldProgram));
     if (!render) {
         std::printf("| render (scaled by the server) | - | - | no shared-memory pixmaps |\n");
         return 0;

@@ -28,6 +28,7 @@ SDL_Rect SurfacePainter::Paint(SDL_Surface* surface, const FrameImage& frame) {
     const bool continues = Continues(surface, frame);
     shown_ = false;
     parts_.clear();
+    written_ = 0;
     if (!Supports(surface) || surface->pixels == nullptr) return nothing;
     int pitch = 0;
     const uint32_t* pixels = XrgbPixels(frame, &unpacked_, &pitch);
@@ -53,10 +54,7 @@ SDL_Rect SurfacePainter::Paint(SDL_Surface* surface, const FrameImage& frame) {
     const int top = continues ? std::clamp(frame.changedTop, 0, frame.height) : 0;
     const int bottom =
         continues ? std::clamp(frame.changedBottom, top, frame.height) : frame.height;
-    // Where the picture is as wide as the surface, changed rows go whole:
-    // they are one run of the shared image there, and their parts measured
-    // no cheaper for the X server (at 1280 × 1024).
-    const bool columns = continues && frame.changedColumns != nullptr && target.w < surface->w;
+    const bool columns = continues && frame.changedColumns != nullptr;
     scaler_.Prepare(frame.width, frame.height, target.w, target.h);
     sourceParts_.assign(frame.height, ColumnSpan{});
     const ColumnSpan whole = scaler_.OutputColumns({0, frame.width});
@@ -69,23 +67,25 @@ SDL_Rect SurfacePainter::Paint(SDL_Surface* surface, const FrameImage& frame) {
         scaler_.Scale(pixels, pitch, frame.width, frame.height, reinterpret_cast<uint32_t*>(origin),
                       surface->pitch, target.w, target.h, top, bottom, sourceParts_.data());
     if (fresh) {
+        written_ = static_cast<long long>(target.w) * target.h;
         parts_.push_back({0, 0, surface->w, surface->h});
         return parts_.front();
     }
+    // Only the changed columns were written, but rows go whole, bars and
+    // all: the X server copies a put of whole rows of the shared image
+    // straight from it, row by row, and a narrower one through a pixmap and
+    // its general blit, at about twice the cost a pixel (Xvfb, 3840 × 2160).
     outputParts_.assign(std::max(end - first, 0), ColumnSpan{});
-    for (int y = first; y < end; ++y) outputParts_[y - first] = sourceParts_[scaler_.SourceRow(y)];
+    for (int y = first; y < end; ++y) {
+        const ColumnSpan written = sourceParts_[scaler_.SourceRow(y)];
+        written_ += written.end - written.begin;
+        if (!written.Empty()) outputParts_[y - first] = ColumnSpan{0, surface->w};
+    }
     parts_ = Bands(outputParts_);
     if (parts_.empty()) return SDL_Rect{target.x, target.y, target.w, 0};
-    int left = target.w, right = 0, above = target.h, below = 0;
-    for (SDL_Rect& part : parts_) {
-        left = std::min(left, part.x);
-        right = std::max(right, part.x + part.w);
-        above = std::min(above, part.y);
-        below = std::max(below, part.y + part.h);
-        part.x += target.x;
-        part.y += target.y + first;
-    }
-    return SDL_Rect{target.x + left, target.y + first + above, right - left, below - above};
+    for (SDL_Rect& part : parts_) part.y += target.y + first;
+    const int above = parts_.front().y, below = parts_.back().y + parts_.back().h;
+    return SDL_Rect{0, above, surface->w, below - above};
 }
 
 }  // namespace platform::sdl

@@ -22,14 +22,17 @@ public:
     // has them: the only surfaces painted here.
     static bool Supports(const SDL_Surface* surface);
 
-    // Draws the frame and returns what has to be shown: the picture, or the
-    // whole surface when its bars were just filled, or only what bounds the
-    // part of the picture that changed since the frame shown last (none: no
-    // height). No width when nothing could be drawn.
+    // Draws the frame and returns what has to be shown: the whole surface
+    // when its bars were just filled, or else the whole rows that bound the
+    // rows of the picture that changed since the frame shown last (none: no
+    // height). Of those rows it writes only the columns that changed. No
+    // width when nothing could be drawn.
     SDL_Rect Paint(SDL_Surface* surface, const FrameImage& frame);
-    // The rectangles that send what the last Paint drew (its rectangle, or
-    // the bands of the rows' changed parts): what SDL is to show.
+    // The rectangles that send what the last Paint drew (the whole surface,
+    // or bands of whole rows): what SDL is to show.
     const std::vector<SDL_Rect>& Parts() const { return parts_; }
+    // The pixels the last Paint wrote into the surface.
+    long long Written() const { return written_; }
 
     // Whether the window already shows this frame: it is unchanged, and the
     // last one was painted into this same surface and shown.
@@ -58,6 +61,7 @@ private:
     // to write and send.
     std::vector<ColumnSpan> sourceParts_, outputParts_;
     std::vector<SDL_Rect> parts_;
+    long long written_ = 0;
 };
 
 }  // namespace platform::sdl
