@@ -3,7 +3,9 @@
 // window surface puts each rectangle it is given with a request of its own,
 // so rows whose changed columns are alike go as one band: a band takes in
 // the pixels between and around its rows' parts wherever copying them costs
-// the server less than another request would.
+// the server less than another request would. The window surface hands it
+// whole rows (SurfacePainter::Paint says why): its bands join the changed
+// rows and the short runs of unchanged ones between them.
 #pragma once
 
 #include <SDL.h>
