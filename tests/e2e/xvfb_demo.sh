@@ -6,8 +6,8 @@
 # Escape ends the run. Then:
 #   - the replay tool's --demo reaches the recorded view matrix bit for bit,
 #     and its last frame's PNG is the picture on the screen (scaled into its
-#     letterbox, pixel for pixel, on another SIZE: there the window is sent
-#     only the part of each row that changed);
+#     letterbox, pixel for pixel, on another SIZE: there the window's surface
+#     is written only in the part of each row that changed);
 #   - TARVISK_PLAY plays the walk in the window in place of the keyboard (an
 #     arrow key pressed meanwhile changes nothing), the log counts the
 #     recorded frames, and the walk recorded again while it plays is the same
