@@ -61,14 +61,7 @@ void RoomWalk(benchmark::State& state, UINT width, UINT height, bool paced) {
         state.SkipWithError("the room could not be started (device or textures)");
         return;
     }
-    room_bench::Pacing pacing;
-    double cpuMs = 0;
-    for (auto _ : state) {
-        const double before = room_bench::ThreadCpuMs();
-        room.WalkFrame();
-        cpuMs += room_bench::ThreadCpuMs() - before;
-        if (paced) pacing.Wait();
-    }
+    const double cpuMs = room_bench::WalkFrames(state, room, paced);
     state.counters["ms/frame"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
     state.counters["Mpix"] = benchmark::Counter(double(state.iterations()) * width * height * 1e-6,
                                                 benchmark::Counter::kIsRate);

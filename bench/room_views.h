@@ -6,6 +6,7 @@
 
 #include <d3dx8.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -93,20 +94,26 @@ inline double ThreadCpuMs() {
     return now.tv_sec * 1e3 + now.tv_nsec * 1e-6;
 }
 
-// Frames at the window's rhythm: after each, sleep until the next tick of
-// 1/60 s, as the program does at Present. Asleep, the processor clocks down
-// and other work takes the caches, so a frame costs more than in a hot loop.
-class Pacing {
-public:
-    void Wait() {
-        next_ += std::chrono::nanoseconds(1'000'000'000 / 60);
-        const auto now = std::chrono::steady_clock::now();
-        if (now > next_) next_ = now;
-        std::this_thread::sleep_until(next_);
+// One walking frame for each iteration of the benchmark's `state`; paced,
+// each followed by a sleep until the next tick of 1/60 s, as the program
+// sleeps at Present. Meanwhile other work takes the caches, so a frame costs
+// more than in a hot loop. Returns the thread's processor time over the
+// frames alone, in milliseconds.
+template <typename State>
+double WalkFrames(State& state, Room& room, bool paced) {
+    const auto period = std::chrono::nanoseconds(1'000'000'000 / 60);
+    auto next = std::chrono::steady_clock::now();
+    double cpuMs = 0;
+    for (auto _ : state) {
+        const double before = ThreadCpuMs();
+        room.WalkFrame();
+        cpuMs += ThreadCpuMs() - before;
+        if (!paced) continue;
+        next += period;
+        next = std::max(next, std::chrono::steady_clock::now());
+        std::this_thread::sleep_until(next);
     }
-
-private:
-    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
-};
+    return cpuMs;
+}
 
 }  // namespace room_bench

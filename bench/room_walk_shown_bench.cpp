@@ -39,14 +39,7 @@ void RoomWalkShown(benchmark::State& state, int width, int height, bool paced) {
     });
     room.WalkFrame();  // the first frame fills the bars and sends everything
     pixels = parts = written = 0;
-    room_bench::Pacing pacing;
-    double cpuMs = 0;
-    for (auto _ : state) {
-        const double before = room_bench::ThreadCpuMs();
-        room.WalkFrame();
-        cpuMs += room_bench::ThreadCpuMs() - before;
-        if (paced) pacing.Wait();
-    }
+    const double cpuMs = room_bench::WalkFrames(state, room, paced);
     platform::headless::SetPresentHook(nullptr);
     const double frames = static_cast<double>(state.iterations());
     const SDL_Rect picture = platform::sdl::Letterbox(width, height, 800, 600);
