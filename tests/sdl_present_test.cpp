@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/changed_parts.h"
+#include "platform/sdl/changed_rows.h"
 #include "platform/sdl/renderer_painter.h"
 #include "platform/sdl/scale.h"
 #include "platform/sdl/surface_painter.h"
@@ -17,9 +17,9 @@ namespace {
 
 using platform::ColumnSpan;
 using platform::FrameImage;
-using platform::sdl::Bands;
 using platform::sdl::Letterbox;
 using platform::sdl::RendererPainter;
+using platform::sdl::RowBands;
 using platform::sdl::Scaler;
 using platform::sdl::SurfacePainter;
 
@@ -256,53 +256,46 @@ TEST(SurfacePainter, ShowsOnlyTheRowsThatChangedSinceTheFrameShown) {
     SDL_FreeSurface(surface);
 }
 
-// Each row's changed part in exactly one band, the bands apart, and rows
-// of like parts in one band where another request would cost more than
-// the pixels it saves.
-TEST(ChangedParts, BandsJoinRowsOfLikePartsWhereThatIsCheaper) {
-    const ColumnSpan none{}, whole{0, 1280};
+// Each changed row in exactly one band of whole rows, and the unchanged rows
+// between two changed ones in the band where another request would cost
+// more than copying them.
+TEST(ChangedRows, BandsJoinChangedRowsWhereThatIsCheaper) {
     const struct {
         const char* name;
-        std::vector<ColumnSpan> rows;
-        int requestPixels;
+        std::vector<uint8_t> changed;
+        int width, requestPixels;
         std::vector<SDL_Rect> expected;
     } cases[] = {
-        {"nothing changed", {none, none, none}, 2048, {}},
-        {"one row", {none, {10, 20}, none}, 2048, {{10, 1, 10, 1}}},
-        {"the whole frame", {whole, whole, whole, whole}, 0, {{0, 0, 1280, 4}}},
+        {"nothing changed", {0, 0, 0}, 1280, 2048, {}},
+        {"one row", {0, 1, 0}, 1280, 2048, {{0, 1, 1280, 1}}},
+        {"the whole frame", {1, 1, 1, 1}, 1280, 0, {{0, 0, 1280, 4}}},
         {"two regions far apart",
-         {{0, 100}, {0, 100}, none, none, none, none, {500, 600}, {500, 600}},
+         {1, 1, 0, 0, 0, 0, 1, 1},
+         1280,
          2048,
-         {{0, 0, 100, 2}, {500, 6, 100, 2}}},
-        {"two regions, unchanged rows between them sent",
-         {{0, 100}, none, {0, 100}},
+         {{0, 0, 1280, 2}, {0, 6, 1280, 2}}},
+        {"two regions, the unchanged row between them sent",
+         {1, 0, 1},
+         1280,
          2048,
-         {{0, 0, 100, 3}}},
-        {"a wide row beside a narrow one", {{0, 1000}, {400, 410}}, 2048, {{0, 0, 1000, 2}}},
-        {"... apart where a request is cheap",
-         {{0, 1000}, {400, 410}},
-         100,
-         {{0, 0, 1000, 1}, {400, 1, 10, 1}}},
-        {"parts that drift apart",
-         {{0, 64}, {0, 64}, {640, 704}, {640, 704}},
-         64,
-         {{0, 0, 64, 2}, {640, 2, 64, 2}}},
+         {{0, 0, 1280, 3}}},
+        {"... apart on a wide screen", {1, 0, 1}, 3840, 2048, {{0, 0, 3840, 1}, {0, 2, 3840, 1}}},
+        {"... and where a request is free", {1, 0, 1}, 1280, 0, {{0, 0, 1280, 1}, {0, 2, 1280, 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<SDL_Rect> got = Bands(c.rows, c.requestPixels);
+        const std::vector<SDL_Rect> got = RowBands(c.changed, c.width, c.requestPixels);
         ASSERT_EQ(got.size(), c.expected.size());
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_TRUE(got[i].x == c.expected[i].x && got[i].y == c.expected[i].y &&
                         got[i].w == c.expected[i].w && got[i].h == c.expected[i].h)
                 << i << ": " << got[i].x << "," << got[i].y << " " << got[i].w << "x" << got[i].h;
-        for (int y = 0; y < static_cast<int>(c.rows.size()); ++y)
-            for (int x = c.rows[y].begin; x < c.rows[y].end; ++x) {
-                int covering = 0;
-                for (const SDL_Rect& r : got)
-                    covering += x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-                EXPECT_EQ(covering, 1) << x << "," << y;
-            }
+        for (int y = 0; y < static_cast<int>(c.changed.size()); ++y) {
+            if (c.changed[y] == 0) continue;
+            int covering = 0;
+            for (const SDL_Rect& r : got) covering += y >= r.y && y < r.y + r.h;
+            EXPECT_EQ(covering, 1) << "row " << y;
+        }
     }
 }
 

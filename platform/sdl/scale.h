@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/sdl/changed_parts.h"
 
 namespace platform::sdl {
 

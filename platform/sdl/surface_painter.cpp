@@ -75,13 +75,13 @@ SDL_Rect SurfacePainter::Paint(SDL_Surface* surface, const FrameImage& frame) {
     // all: the X server copies a put of whole rows of the shared image
     // straight from it, row by row, and a narrower one through a pixmap and
     // its general blit, at about twice the cost a pixel (Xvfb, 3840 × 2160).
-    outputParts_.assign(std::max(end - first, 0), ColumnSpan{});
+    sentRows_.assign(std::max(end - first, 0), 0);
     for (int y = first; y < end; ++y) {
         const ColumnSpan written = sourceParts_[scaler_.SourceRow(y)];
         written_ += written.end - written.begin;
-        if (!written.Empty()) outputParts_[y - first] = ColumnSpan{0, surface->w};
+        sentRows_[y - first] = !written.Empty();
     }
-    parts_ = Bands(outputParts_);
+    parts_ = RowBands(sentRows_, surface->w);
     if (parts_.empty()) return SDL_Rect{target.x, target.y, target.w, 0};
     for (SDL_Rect& part : parts_) part.y += target.y + first;
     const int above = parts_.front().y, below = parts_.back().y + parts_.back().h;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/sdl/changed_parts.h"
+#include "platform/sdl/changed_rows.h"
 #include "platform/sdl/scale.h"
 
 namespace platform::sdl {
@@ -57,9 +57,10 @@ private:
     bool shown_ = false;
     Scaler scaler_;
     std::vector<uint32_t> unpacked_;
-    // Of each source row, and of each output row sent, the output columns
-    // to write and send.
-    std::vector<ColumnSpan> sourceParts_, outputParts_;
+    // Of each source row the output columns to write; of each output row
+    // whether it is sent.
+    std::vector<ColumnSpan> sourceParts_;
+    std::vector<uint8_t> sentRows_;
     std::vector<SDL_Rect> parts_;
     long long written_ = 0;
 };
